@@ -12,12 +12,20 @@
 class TClassInfo;
 class TReader;
 
+// Compares two names the way the class library compares identifiers: ASCII letters without
+// regard to case.
+bool SameText(const std::string& a, const std::string& b);
+// True for a Pascal identifier: a letter or '_' followed by letters, digits and '_'.
+bool IsValidIdent(const std::string& ident);
+
 // Declares the class's run-time type information (defined next to the class, in its .cpp,
 // with KESTAVO_DEFINE_CLASS from TypInfo.h).
 #define KESTAVO_CLASS_INFO                                                                         \
 public:                                                                                            \
     static const TClassInfo& StaticClassInfo();                                                    \
-    const TClassInfo* ClassType() const override { return &StaticClassInfo(); }                    \
+    const TClassInfo* ClassType() const override {                                                 \
+        return &StaticClassInfo();                                                                 \
+    }                                                                                              \
                                                                                                    \
 private:
 
@@ -107,6 +115,8 @@ protected:
 
 private:
     void NotifyRemoval();
+    // Takes a component out of the owned list without telling anyone.
+    void Remove(TComponent* component);
 
     TComponent* FOwner = nullptr;
     std::string FName;

@@ -6,19 +6,24 @@
 //   KESTAVO_DEFINE_CLASS(TPanel, TCustomPanel, [](auto& c) {
 //       c.Factory();
 //       c.Integer("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth);
-//       c.Event<TNotifyEvent>("OnResize", &TPanel::OnResize, &TPanel::SetOnResize);
+//       c.Event<TNotifyEvent>("OnResize", &TPanel::SetOnResize);
 //   })
 //
 // A class becomes known by name the first time its StaticClassInfo() runs; each layer has a
 // Register...Classes() function that touches all of its classes once at start-up.
 #pragma once
 
+#include <algorithm>
 #include <any>
-#include <typeinfo>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/Colors.h"
@@ -37,7 +42,7 @@ struct TEnumInfo {
 // Specialised for each published enumeration with KESTAVO_ENUM.
 template <class E> struct TEnumTraits;
 
-#define KESTAVO_ENUM(E, typeName, ...)                                                              \
+#define KESTAVO_ENUM(E, typeName, ...)                                                             \
     template <> struct TEnumTraits<E> {                                                            \
         static const TEnumInfo& Info() {                                                           \
             static const TEnumInfo info{typeName, {__VA_ARGS__}};                                  \
@@ -97,9 +102,13 @@ class TPropInfo {
 public:
     std::string Name;
     TTypeKind Kind = TTypeKind::Integer;
-    const TEnumInfo* EnumType = nullptr;  // Enumeration, Set
-    const TClassInfo* RefClass = nullptr; // Component: the class the referenced one must derive from
-    std::string EventType;                // Method: a readable name of the event's type
+    const TEnumInfo* EnumType = nullptr; // Enumeration, Set
+    // Component: the class the referenced one must derive from.
+    const TClassInfo* RefClass = nullptr;
+    std::string EventType; // Method: a readable name of the event's type
+    // Integer: the values the property's type can hold; the reader refuses others.
+    std::int64_t MinValue = std::numeric_limits<std::int32_t>::min();
+    std::int64_t MaxValue = std::numeric_limits<std::int32_t>::max();
 
     // Integer, Boolean (0/1), Enumeration (value), Set (bits), Color.
     std::function<std::int64_t(const TPersistent*)> GetOrdinal;
@@ -249,13 +258,12 @@ public:
     }
     // A published handler method void T::M(Args...), bound as std::function<void(Args...)>.
     template <class... Args> TClassBuilder& Method(const char* name, void (T::*m)(Args...)) {
-        FInfo.Methods.push_back(TMethodInfo{name, [m](TPersistent* o) -> std::any {
-                                                T* self = static_cast<T*>(o);
-                                                return std::function<void(Args...)>(
-                                                    [self, m](Args... a) {
-                                                        (self->*m)(std::forward<Args>(a)...);
-                                                    });
-                                            }});
+        FInfo.Methods.push_back(
+            TMethodInfo{name, [m](TPersistent* o) -> std::any {
+                            T* self = static_cast<T*>(o);
+                            return std::function<void(Args...)>(
+                                [self, m](Args... a) { (self->*m)(std::forward<Args>(a)...); });
+                        }});
         return *this;
     }
 
@@ -268,8 +276,13 @@ private:
         p.GetOrdinal = [get](const TPersistent* o) -> std::int64_t {
             return static_cast<std::int64_t>(std::invoke(get, static_cast<const T*>(o)));
         };
+        using Arg = std::decay_t<std::invoke_result_t<G, const T*>>;
+        if constexpr (std::is_integral_v<Arg>) {
+            p.MinValue = static_cast<std::int64_t>(std::numeric_limits<Arg>::min());
+            p.MaxValue = static_cast<std::int64_t>(std::min<std::uint64_t>(
+                std::numeric_limits<Arg>::max(), std::numeric_limits<std::int64_t>::max()));
+        }
         p.SetOrdinal = [set](TPersistent* o, std::int64_t v) {
-            using Arg = std::decay_t<std::invoke_result_t<G, const T*>>;
             std::invoke(set, static_cast<T*>(o), static_cast<Arg>(v));
         };
         FInfo.Properties.push_back(std::move(p));
@@ -279,19 +292,33 @@ private:
     TClassInfo& FInfo;
 };
 
-// Defines T::StaticClassInfo(): builds the class's information once, with Parent as its
+// Held while a class's information is built; recursive, since building one class touches its
+// parent and the classes its reference properties name.
+std::recursive_mutex& ClassInfoLock();
+
+// Builds a class's information on its first use. Classes may refer to each other (a page names
+// its page control, the control its active page): a class asked for while it is being built
+// hands out its information as it stands, which is all a reference property keeps (the address).
+template <class T, class Body>
+const TClassInfo& DefineClassInfo(TClassInfo& ci, std::atomic<bool>& ready, const char* name,
+                                  const TClassInfo& (*parent)(), Body body) {
+    if (ready.load(std::memory_order_acquire)) return ci;
+    std::lock_guard guard(ClassInfoLock());
+    if (!ci.Name.empty()) return ci;
+    ci.Name = name;
+    ci.Parent = &parent();
+    TClassBuilder<T> builder(ci);
+    body(builder);
+    RegisterClassInfo(ci);
+    ready.store(true, std::memory_order_release);
+    return ci;
+}
+
+// Defines T::StaticClassInfo(): builds the class's information once, with ParentT as its
 // parent class, runs the registration body and enters the class in the registry.
-#define KESTAVO_DEFINE_CLASS(T, ParentT, ...)                                                       \
+#define KESTAVO_DEFINE_CLASS(T, ParentT, ...)                                                      \
     const TClassInfo& T::StaticClassInfo() {                                                       \
-        static const TClassInfo& info = [] () -> const TClassInfo& {                               \
-            static TClassInfo ci;                                                                  \
-            ci.Name = #T;                                                                          \
-            ci.Parent = &ParentT::StaticClassInfo();                                               \
-            TClassBuilder<T> builder(ci);                                                          \
-            auto body = __VA_ARGS__;                                                               \
-            body(builder);                                                                         \
-            RegisterClassInfo(ci);                                                                 \
-            return ci;                                                                             \
-        }();                                                                                       \
-        return info;                                                                               \
+        static TClassInfo ci;                                                                      \
+        static std::atomic<bool> ready{false};                                                     \
+        return DefineClassInfo<T>(ci, ready, #T, &ParentT::StaticClassInfo, __VA_ARGS__);          \
     }
