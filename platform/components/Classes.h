@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "platform/base/Object.h"
 
 class TClassInfo;
+
+// The plain event of the class library: something happened to Sender.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 class TReader;
 
 // Compares two names the way the class library compares identifiers: ASCII letters without

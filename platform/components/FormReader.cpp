@@ -560,6 +560,12 @@ void TReader::SetValue(TPersistent* instance, const TPropInfo& info, const TObje
     };
     switch (info.Kind) {
     case TTypeKind::Integer:
+        if (value.Kind == TKind::Ident && info.IdentToInt) {
+            int v = 0;
+            if (!info.IdentToInt(value.Text, v)) throw fail("Unknown value " + value.Text);
+            setOrdinal(v);
+            return;
+        }
         expect(TKind::Integer, "Integer");
         if (value.Overflow || value.Number < info.MinValue || value.Number > info.MaxValue)
             throw fail("Integer " + value.Text + " out of range " + std::to_string(info.MinValue) +

@@ -107,6 +107,8 @@ public:
     const TClassInfo* RefClass = nullptr;
     std::string EventType; // Method: a readable name of the event's type
     // Integer: the values the property's type can hold; the reader refuses others.
+    // Integer: names that stand for values (charsets written as DEFAULT_CHARSET).
+    std::function<bool(const std::string&, int&)> IdentToInt;
     std::int64_t MinValue = std::numeric_limits<std::int32_t>::min();
     std::int64_t MaxValue = std::numeric_limits<std::int32_t>::max();
 
@@ -166,6 +168,15 @@ public:
 
     template <class G, class S> TClassBuilder& Integer(const char* name, G get, S set) {
         return Ordinal(name, TTypeKind::Integer, get, set);
+    }
+    // An integer whose values may also be written by name; identToInt answers false for a
+    // name it does not know.
+    template <class G, class S>
+    TClassBuilder& Integer(const char* name, G get, S set,
+                           bool (*identToInt)(const std::string&, int&)) {
+        Ordinal(name, TTypeKind::Integer, get, set);
+        FInfo.Properties.back().IdentToInt = identToInt;
+        return *this;
     }
     template <class G, class S> TClassBuilder& Boolean(const char* name, G get, S set) {
         return Ordinal(name, TTypeKind::Boolean, get, set);

@@ -96,6 +96,15 @@ public:
 };
 
 // The display the window system uses; set once at start (tests choose the backend).
+// Display() raises EInvalidOperation while none is set.
 TDisplay& Display();
 void SetDisplay(std::unique_ptr<TDisplay> display);
 bool HasDisplay();
+
+// A thread other than the GUI thread that may end a wait with Wake() holds a waker while it
+// runs (TThread does). The headless display has no user whose input could end a wait without
+// a timeout, so it raises instead of waiting for ever unless a waker is held. Releasing the
+// last waker wakes the display, so that such a wait ends and looks again.
+void AcquireWaker();
+void ReleaseWaker();
+int WakerCount();

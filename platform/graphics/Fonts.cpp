@@ -15,7 +15,7 @@
 // TFont.
 
 KESTAVO_DEFINE_CLASS(TFont, TPersistent, [](auto& c) {
-    c.Integer("Charset", &TFont::Charset, &TFont::SetCharset);
+    c.Integer("Charset", &TFont::Charset, &TFont::SetCharset, &IdentToCharset);
     c.Color("Color", &TFont::Color, &TFont::SetColor);
     c.Integer("Height", &TFont::Height, &TFont::SetHeight);
     c.String("Name", &TFont::Name, &TFont::SetName);

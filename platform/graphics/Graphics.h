@@ -23,7 +23,6 @@
 
 class TCanvas;
 
-using TNotifyEvent = std::function<void(TObject*)>;
 
 // ---------------------------------------------------------------------------------------------
 // Pens and brushes.

@@ -94,6 +94,10 @@ const TValueCase ValueCases[] = {
          EXPECT_EQ(i.Font()->Height(), -11);
          EXPECT_EQ(i.Font()->Color(), clWindowText);
      }},
+    {"IntegerByName", "Font.Charset = HIGH_SET",
+     [](TTestItem& i, TTestForm&) { EXPECT_EQ(i.Font()->Charset(), 200); }},
+    {"IntegerByNumberWhereNamesExist", "Font.Charset = 7",
+     [](TTestItem& i, TTestForm&) { EXPECT_EQ(i.Font()->Charset(), 7); }},
     {"StringList", "Lines = (\n 'a'\n 'b' + 'c'\n '')",
      [](TTestItem& i, TTestForm&) {
          EXPECT_EQ(i.Lines(), (TLog{"a", "bc", ""}));
@@ -307,6 +311,9 @@ std::vector<TErrorCase> ErrorCases() {
         {"ReferenceFromString", InItem("Buddy = 'Item1'"), "Component name expected"},
         {"HandlerFromString", InItem("OnClick = 'ItemClick'"), "Handler name expected"},
         {"UnknownEnumValue", InItem("Align = alMiddle"), "Unknown value alMiddle of TTestAlign"},
+        {"UnknownIntegerName", InItem("Font.Charset = MIDDLE_SET"), "Unknown value MIDDLE_SET"},
+        {"IntegerNameWithoutNames", InItem("Width = LOW_SET"),
+         "Integer expected, found an identifier"},
         {"EnumValueWrongCase", InItem("Align = alclient"), "Unknown value alclient of TTestAlign"},
         {"UnknownSetValue", InItem("Anchors = [akLeft, akNowhere]"),
          "Unknown value akNowhere of TTestAnchors"},

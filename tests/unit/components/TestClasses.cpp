@@ -24,7 +24,20 @@ std::string NameOf(const TComponent* c) {
 }
 } // namespace
 
+namespace {
+bool TestCharsetIdent(const std::string& ident, int& value) {
+    if (ident == "LOW_SET")
+        value = 1;
+    else if (ident == "HIGH_SET")
+        value = 200;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
 KESTAVO_DEFINE_CLASS(TTestFont, TPersistent, [](auto& c) {
+    c.Integer("Charset", &TTestFont::Charset, &TTestFont::SetCharset, &TestCharsetIdent);
     c.String("Name", &TTestFont::Name, &TTestFont::SetName);
     c.Integer("Height", &TTestFont::Height, &TTestFont::SetHeight);
     c.Color("Color", &TTestFont::Color, &TTestFont::SetColor);

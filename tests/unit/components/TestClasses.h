@@ -35,11 +35,15 @@ public:
     void SetHeight(int value) { FHeight = value; }
     TColor Color() const { return FColor; }
     void SetColor(TColor value) { FColor = value; }
+    // Written by number or by one of the names "LOW_SET" (1) and "HIGH_SET" (200).
+    int Charset() const { return FCharset; }
+    void SetCharset(int value) { FCharset = value; }
 
 private:
     std::string FName;
     int FHeight = 0;
     TColor FColor = clBlack;
+    int FCharset = 0;
 };
 
 // Counts the live instances of the test components, so a test can see that a failed load

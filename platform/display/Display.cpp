@@ -1,0 +1,42 @@
+#include "platform/display/Display.h"
+
+#include <atomic>
+
+#include "platform/base/Exceptions.h"
+
+namespace {
+
+std::unique_ptr<TDisplay>& CurrentDisplay() {
+    static std::unique_ptr<TDisplay> display;
+    return display;
+}
+
+std::atomic<int> Wakers{0};
+
+} // namespace
+
+TDisplay& Display() {
+    TDisplay* display = CurrentDisplay().get();
+    if (!display) throw EInvalidOperation("No display has been set");
+    return *display;
+}
+
+void SetDisplay(std::unique_ptr<TDisplay> display) {
+    CurrentDisplay() = std::move(display);
+}
+
+bool HasDisplay() {
+    return CurrentDisplay() != nullptr;
+}
+
+void AcquireWaker() {
+    ++Wakers;
+}
+
+void ReleaseWaker() {
+    if (--Wakers == 0 && HasDisplay()) Display().Wake();
+}
+
+int WakerCount() {
+    return Wakers.load();
+}
