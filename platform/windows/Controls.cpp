@@ -187,6 +187,21 @@ TPoint TControl::ScreenToClient(TPoint point) const {
     return Point(point.X - o.X, point.Y - o.Y);
 }
 
+namespace {
+
+// The visible windows inside one whose visibility changed now show or no longer do; each hears
+// of it (a native view over a window, such as the browser's, follows this).
+void NotifyShowingChanged(const TWinControl* window) {
+    for (int i = 0; i < window->ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(window->Controls(i));
+        if (!child || !child->Visible()) continue;
+        TWindowSystem::Deliver(child, CM_SHOWINGCHANGED);
+        NotifyShowingChanged(child);
+    }
+}
+
+} // namespace
+
 void TControl::SetVisible(bool value) {
     if (FVisible == value) return;
     TWindowSystem::FreeDeviceContexts();
@@ -205,6 +220,7 @@ void TControl::SetVisible(bool value) {
         TWindowSystem::ForgetControl(this);
     }
     Perform(CM_VISIBLECHANGED, value ? 1 : 0);
+    if (auto* window = dynamic_cast<TWinControl*>(this)) NotifyShowingChanged(window);
     RequestAlign();
 }
 
