@@ -163,64 +163,50 @@ void THeadlessDisplay::SavePng(TSurfaceId id, const std::string& path) const {
         throw EInvalidOperation("Cannot write " + path);
 }
 
-void THeadlessDisplay::InjectMouseMove(TSurfaceId id, int x, int y, TShiftState shift) {
+namespace {
+
+TRawInput PointerInput(TRawInput::Kind kind, TSurfaceId id, int x, int y, TMouseButton button,
+                       TShiftState shift) {
     TRawInput input;
-    input.Type = TRawInput::Kind::MouseMove;
+    input.Type = kind;
     input.Surface = id;
     input.X = x;
     input.Y = y;
+    input.Button = button;
     input.Shift = shift;
-    DeliverUserInput(input);
+    return input;
+}
+
+} // namespace
+
+void THeadlessDisplay::InjectMouseMove(TSurfaceId id, int x, int y, TShiftState shift) {
+    DeliverUserInput(
+        PointerInput(TRawInput::Kind::MouseMove, id, x, y, TMouseButton::mbLeft, shift));
 }
 
 void THeadlessDisplay::InjectMouseDown(TSurfaceId id, int x, int y, TMouseButton button,
                                        TShiftState shift) {
-    TRawInput input;
-    input.Type = TRawInput::Kind::ButtonDown;
-    input.Surface = id;
-    input.X = x;
-    input.Y = y;
-    input.Button = button;
-    input.Shift = shift;
-    DeliverUserInput(input);
+    DeliverUserInput(PointerInput(TRawInput::Kind::ButtonDown, id, x, y, button, shift));
 }
 
 void THeadlessDisplay::InjectMouseUp(TSurfaceId id, int x, int y, TMouseButton button,
                                      TShiftState shift) {
-    TRawInput input;
-    input.Type = TRawInput::Kind::ButtonUp;
-    input.Surface = id;
-    input.X = x;
-    input.Y = y;
-    input.Button = button;
-    input.Shift = shift;
-    DeliverUserInput(input);
+    DeliverUserInput(PointerInput(TRawInput::Kind::ButtonUp, id, x, y, button, shift));
 }
 
 void THeadlessDisplay::InjectDoubleClick(TSurfaceId id, int x, int y, TMouseButton button,
                                          TShiftState shift) {
     InjectMouseDown(id, x, y, button, shift);
     InjectMouseUp(id, x, y, button, shift);
-    TRawInput input;
-    input.Type = TRawInput::Kind::ButtonDown;
-    input.Surface = id;
-    input.X = x;
-    input.Y = y;
-    input.Button = button;
-    input.DoubleClick = true;
-    input.Shift = shift;
-    DeliverUserInput(input);
+    TRawInput second = PointerInput(TRawInput::Kind::ButtonDown, id, x, y, button, shift);
+    second.DoubleClick = true;
+    DeliverUserInput(second);
     InjectMouseUp(id, x, y, button, shift);
 }
 
 void THeadlessDisplay::InjectMouseWheel(TSurfaceId id, int x, int y, int delta, TShiftState shift) {
-    TRawInput input;
-    input.Type = TRawInput::Kind::Wheel;
-    input.Surface = id;
-    input.X = x;
-    input.Y = y;
+    TRawInput input = PointerInput(TRawInput::Kind::Wheel, id, x, y, TMouseButton::mbLeft, shift);
     input.WheelDelta = delta;
-    input.Shift = shift;
     DeliverUserInput(input);
 }
 
