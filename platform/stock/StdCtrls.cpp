@@ -1,6 +1,9 @@
 #include "platform/stock/StdCtrls.h"
 
-#include "platform/windows/WindowSystem.h"
+#include "platform/stock/ComCtrls.h"
+#include "platform/stock/Images.h"
+#include "platform/stock/RxAnimate.h"
+#include "platform/stock/TntStdCtrls.h"
 
 KESTAVO_DEFINE_CLASS(TCustomLabel, TGraphicControl, [](auto&) {})
 
@@ -39,10 +42,18 @@ void TCustomLabel::SetLayout(TTextLayout value) {
     Invalidate();
 }
 
+void TCustomLabel::SetShowAccelChar(bool value) {
+    if (FShowAccelChar == value) return;
+    FShowAccelChar = value;
+    AdjustBounds();
+    Invalidate();
+}
+
 void TCustomLabel::DoDrawText(TCanvas& canvas, TRect& rect, std::uint32_t flags) {
     std::string text = Caption();
-    // An empty caption still measures one line high.
-    if ((flags & DT_CALCRECT) && (text.empty() || text == "&")) text += ' ';
+    // An empty caption still measures one line high, and so does a lone access-key mark.
+    if ((flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&"))) text += ' ';
+    if (!FShowAccelChar) flags |= DT_NOPREFIX;
     canvas.Font().Assign(*Font());
     if (Enabled()) {
         canvas.DrawText(text, rect, flags);
@@ -102,9 +113,26 @@ KESTAVO_DEFINE_CLASS(TLabel, TCustomLabel, [](auto& c) {
     c.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment);
     c.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize);
     c.Enum("Layout", &TLabel::Layout, &TLabel::SetLayout);
+    c.Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar);
     c.Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent);
     c.Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap);
     PublishControlProperties(c);
 })
 
 TLabel::TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+
+void RegisterStockClasses() {
+    TBasicAction::StaticClassInfo();
+    TCustomAction::StaticClassInfo();
+    TAction::StaticClassInfo();
+    TCustomActionList::StaticClassInfo();
+    TActionList::StaticClassInfo();
+    TCustomLabel::StaticClassInfo();
+    TLabel::StaticClassInfo();
+    TTntLabel::StaticClassInfo();
+    TButtonControl::StaticClassInfo();
+    TButton::StaticClassInfo();
+    TImage::StaticClassInfo();
+    TStatusBar::StaticClassInfo();
+    TRxGIFAnimator::StaticClassInfo();
+}

@@ -6,6 +6,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Pictures.h"
 #include "platform/stock/Dialogs.h"
+#include "platform/stock/StdCtrls.h"
 #include "platform/windows/Forms.h"
 #include "platform/windows/Threads.h"
 #include "platform/windows/Timers.h"
@@ -33,6 +34,7 @@ void TApplication::Initialize() {
     RegisterGraphicsClasses();
     RegisterPictureClasses();
     RegisterWindowClasses();
+    RegisterStockClasses();
 }
 
 void TApplication::Run() {

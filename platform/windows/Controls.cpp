@@ -962,6 +962,7 @@ void TWinControl::WndProc(TMessage& Message) {
         DoExit();
         break;
     case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
     case CM_FOCUSCHANGED:
     case CM_SYSCOLORCHANGE:
         Broadcast(Message);
@@ -1132,6 +1133,15 @@ TWinControl* FindControl(HWND handle) {
 
 bool IsWindow(HWND handle) {
     return WindowTable().count(handle) != 0;
+}
+
+bool IsChild(HWND parent, HWND child) {
+    const TWinControl* outer = FindControl(parent);
+    const TWinControl* inner = FindControl(child);
+    if (!outer || !inner || outer == inner) return false;
+    for (const TWinControl* p = inner->Parent(); p; p = p->Parent())
+        if (p == outer) return true;
+    return false;
 }
 
 HWND AllocateHWnd(std::function<void(TMessage&)> method) {

@@ -92,6 +92,10 @@ bool IsDialogKey(int key) {
            key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
 
+bool IsAccessKey(int key) {
+    return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+}
+
 // The code points of UTF-8 text; a broken sequence stands for U+FFFD.
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
     std::vector<char32_t> result;
@@ -247,6 +251,12 @@ void TWindowSystem::KeyInput(TCustomForm* form, const TRawInput& input) {
         // Keys that move around a dialog go to the form first, unless the control wants them.
         if (IsDialogKey(input.Key) && Deliver(focus, CM_WANTSPECIALKEY, key) == 0 &&
             Deliver(form, CM_DIALOGKEY, key, keyData) != 0) {
+            SuppressChar = true;
+            return;
+        }
+        // Alt with a letter or a digit is the access key of a control on the form.
+        if ((shift & ssAlt) && IsAccessKey(input.Key) &&
+            Deliver(form, CM_DIALOGCHAR, key, keyData) != 0) {
             SuppressChar = true;
             return;
         }

@@ -1,0 +1,96 @@
+// The status bar: its place at the bottom of the form and the size grip in its corner.
+#include <gtest/gtest.h>
+
+#include "platform/stock/ComCtrls.h"
+#include "tests/unit/stock/StockTestKit.h"
+
+namespace {
+
+class StatusBarTest : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        bar = new TStatusBar(form.get());
+        bar->SetParent(form.get());
+    }
+
+    // The colour the grip gives the pixel d diagonals out from the bar's corner pixel and k
+    // pixels up that diagonal.
+    static TColor GripColor(int d) {
+        if (d >= TStatusBar::GripSize || d % 4 == 0) return ColorToRGB(clBtnFace);
+        return ColorToRGB(d % 4 == 3 ? clBtnHighlight : clBtnShadow);
+    }
+
+    // Every pixel of the bar's bottom-right corner (a square a pixel larger than the grip)
+    // against the grip's pattern, or against the plain face when the grip does not show.
+    void ExpectCorner(bool grip) {
+        Paint();
+        const TPoint origin = form->ScreenToClient(bar->ClientToScreen(Point(0, 0)));
+        const TRect bounds = Bounds(origin.X, origin.Y, bar->Width(), bar->Height());
+        for (int dy = 0; dy <= TStatusBar::GripSize; ++dy)
+            for (int dx = 0; dx <= TStatusBar::GripSize; ++dx) {
+                const TColor expected = grip ? GripColor(dx + dy) : ColorToRGB(clBtnFace);
+                ASSERT_EQ(Pixel(bounds.Right - 1 - dx, bounds.Bottom - 1 - dy), expected)
+                    << "dx " << dx << " dy " << dy;
+            }
+    }
+
+    TStatusBar* bar = nullptr;
+};
+
+TEST_F(StatusBarTest, LiesAlongTheBottomOfItsFormNineteenPixelsHigh) {
+    EXPECT_EQ(bar->BoundsRect(), Rect(0, 181, 300, 200));
+    form->SetBounds(0, 0, 420, 250);
+    EXPECT_EQ(bar->BoundsRect(), Rect(0, 231, 420, 250));
+    Paint();
+    EXPECT_EQ(Pixel(0, 231), ColorToRGB(clBtnFace));
+    EXPECT_EQ(Pixel(200, 240), ColorToRGB(clBtnFace));
+    EXPECT_EQ(Pixel(0, 230), clWhite);
+}
+
+TEST_F(StatusBarTest, SizeGripFillsTheCornerOfASizeableForm) {
+    form->SetBorderStyle(bsSizeable);
+    ExpectCorner(true);
+    EXPECT_TRUE(bar->SizeGripShown());
+}
+
+TEST_F(StatusBarTest, SizeGripMovesWithTheCornerWhenTheBarWidens) {
+    // In a panel the form itself keeps its size and its back buffer, so only what the bar
+    // paints again changes.
+    form->SetBorderStyle(bsSizeable);
+    TPanel* panel = AddPanel(form.get(), "panel", Bounds(10, 10, 200, 100));
+    bar->SetParent(panel);
+    Paint();
+    const TRect old = bar->BoundsRect();
+    panel->SetWidth(250);
+    ExpectCorner(true);
+    for (int d = 0; d < TStatusBar::GripSize; ++d)
+        EXPECT_EQ(Pixel(10 + old.Right - 1 - d, 10 + old.Bottom - 1), ColorToRGB(clBtnFace))
+            << "old corner, d " << d;
+}
+
+TEST_F(StatusBarTest, NoGripWhereTheFormCannotBeSized) {
+    const struct {
+        const char* Name;
+        TFormBorderStyle Border;
+        TWindowState State;
+        bool SizeGrip;
+    } cases[] = {
+        {"dialog", bsDialog, wsNormal, true},
+        {"no border", bsNone, wsNormal, true},
+        {"maximised", bsSizeable, wsMaximized, true},
+        {"switched off", bsSizeable, wsNormal, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        form->SetBorderStyle(c.Border);
+        form->SetWindowState(c.State);
+        bar->SetSizeGrip(c.SizeGrip);
+        EXPECT_FALSE(bar->SizeGripShown());
+        ExpectCorner(false);
+        form->SetWindowState(wsNormal);
+        bar->SetSizeGrip(true);
+    }
+}
+
+} // namespace
