@@ -78,8 +78,9 @@ std::string RenderHtml(const TConformancePage& page, const std::string& otherOri
             throw std::logic_error("the script error of " + page.Path + " must lie further down");
         while (lines.Count() + 1 < error->Line - 1) lines.Add("");
         lines.Add("<script>");
-        lines.Add(std::string(static_cast<std::size_t>(error->Column - 1), ' ') + error->Name +
-                  "();");
+        lines.Add(
+            std::string(static_cast<std::size_t>(error->Column - 1) - error->Name.size(), ' ') +
+            error->Name + "();");
         lines.Add("</script>");
     }
     lines.Add("</body></html>");
@@ -122,7 +123,7 @@ const std::vector<TConformancePage>& ConformancePages() {
             page.Kind = TConformanceKind::Redirect;
             page.RedirectTo = "/plain.html";
         }
-        add("/script-error.html").ScriptError = TConformanceScriptError{10, 5, "kestavoMissing"};
+        add("/script-error.html").ScriptError = TConformanceScriptError{10, 19, "kestavoMissing"};
         add("/tall.html").Tall = true;
         return p;
     }();

@@ -20,8 +20,9 @@ struct TConformanceForm {
     std::vector<TConformanceField> Fields;
 };
 
-// A statement that fails where it stands: a call of the undefined function Name at Line and
-// Column (both from 1), which the browser words "ReferenceError: Can't find variable: Name".
+// A statement that fails where it stands: a call of the undefined function Name on Line, which
+// the browser words "ReferenceError: Can't find variable: Name". Column is where the browser
+// places the error: at the call's opening parenthesis, just after the name. Both count from 1.
 struct TConformanceScriptError {
     int Line = 0;
     int Column = 0;

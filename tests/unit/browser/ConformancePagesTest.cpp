@@ -35,7 +35,9 @@ TEST(ConformancePages, ScriptErrorStatementStandsAtItsLineAndColumn) {
         Lines(RenderConformancePage(*page, kOrigin, kOther).Body);
     ASSERT_GE(lines.size(), static_cast<std::size_t>(error.Line));
     const std::string& line = lines[static_cast<std::size_t>(error.Line - 1)];
-    EXPECT_EQ(line.find(error.Name + "();"), static_cast<std::size_t>(error.Column - 1)) << line;
+    EXPECT_EQ(line.find(error.Name + "();") + error.Name.size(),
+              static_cast<std::size_t>(error.Column - 1))
+        << line;
     EXPECT_EQ(lines[static_cast<std::size_t>(error.Line - 2)], "<script>");
 }
 
