@@ -47,3 +47,5 @@ void PaintButtonContent(TCanvas& canvas, const TRect& client, TPoint offset,
                         TTBYGlyphState state, std::uint32_t biDiFlags,
                         const TCustomImageList* images, int imageIndex);
 
+// The push button that paints with these routines.
+#include "controls/TBYButtons/Button.h"

@@ -2,6 +2,7 @@
 // Whoever adds a themed control class adds its StaticClassInfo() call below.
 #include "controls/TBYControls.h"
 
+#include "controls/TBYButtons.h"
 #include "controls/TBYInfo.h"
 
 void RegisterThemedControlClasses() {
@@ -9,4 +10,5 @@ void RegisterThemedControlClasses() {
     TTBYPanel::StaticClassInfo();
     TTBYTabSheet::StaticClassInfo();
     TTBYTabControl::StaticClassInfo();
+    TTBYButton::StaticClassInfo();
 }
