@@ -226,6 +226,13 @@ const std::string& TPngImageList::PngName(int index) const {
     return FNames[std::size_t(index)];
 }
 
+void TPngImageList::SetPngImages(const std::vector<std::string>& names) {
+    std::vector<TPngImage> pngs(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) pngs[i].SetResourceName(names[i]);
+    Clear();
+    for (std::size_t i = 0; i < names.size(); ++i) AddPng(names[i], pngs[i]);
+}
+
 void TPngImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
     cairo_surface_t* image = Image(index);
     if (!image) return;
@@ -243,7 +250,10 @@ void TPngImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled)
     PaintLook(canvas, x, y, look.get());
 }
 
-KESTAVO_DEFINE_CLASS(TPngImageList, TCustomImageList, [](auto& c) { c.Factory(); })
+KESTAVO_DEFINE_CLASS(TPngImageList, TCustomImageList, [](auto& c) {
+    c.Factory();
+    c.Strings("PngImages", &TPngImageList::SetPngImages);
+})
 
 void RegisterPictureClasses() {
     TGraphic::StaticClassInfo();

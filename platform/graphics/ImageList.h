@@ -90,6 +90,13 @@ public:
     // of range raises EListError.
     const std::string& PngName(int index) const;
 
+    // The names of the images, in order. Setting it fills the list with the program's PNG
+    // picture resources of those names (see SetPictureResourceLoader); it decodes them all
+    // before it empties the list, so a missing or broken one leaves the list as it was. Form
+    // descriptions write it after Width and Height, which empty the list when they change.
+    const std::vector<std::string>& PngImages() const { return FNames; }
+    void SetPngImages(const std::vector<std::string>& names);
+
     void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const override;
 
 private:

@@ -22,7 +22,24 @@ bool StartsWith(const void* data, std::size_t size, const char* signature, std::
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
+TPictureResourceLoader& ResourceLoader() {
+    static TPictureResourceLoader loader;
+    return loader;
+}
+
 } // namespace
+
+void SetPictureResourceLoader(TPictureResourceLoader loader) {
+    ResourceLoader() = std::move(loader);
+}
+
+std::string_view PictureResource(const std::string& name) {
+    const TPictureResourceLoader& loader = ResourceLoader();
+    if (!loader) throw EInvalidGraphic("No picture resources to load " + name + " from");
+    const std::string_view data = loader(name);
+    if (data.empty()) throw EInvalidGraphic("Picture resource " + name + " not found");
+    return data;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TGraphic
@@ -74,7 +91,15 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
     LoadFromMemory(bytes.data(), bytes.size());
 }
 
-KESTAVO_DEFINE_CLASS(TGraphic, TPersistent, [](auto&) {})
+void TGraphic::SetResourceName(const std::string& value) {
+    const std::string_view data = PictureResource(value);
+    LoadFromMemory(data.data(), data.size());
+    FResourceName = value;
+}
+
+KESTAVO_DEFINE_CLASS(TGraphic, TPersistent, [](auto& c) {
+    c.String("ResourceName", &TGraphic::ResourceName, &TGraphic::SetResourceName);
+})
 
 // ---------------------------------------------------------------------------------------------
 // TPicture
@@ -83,6 +108,7 @@ TPicture::~TPicture() = default;
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> value) {
     FGraphic = std::move(value);
+    FResourceName.clear();
     Changed();
 }
 
@@ -105,9 +131,21 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     LoadFromMemory(bytes.data(), bytes.size());
 }
 
+void TPicture::SetResourceName(const std::string& value) {
+    if (value.empty()) {
+        SetGraphic(nullptr);
+        return;
+    }
+    const std::string_view data = PictureResource(value);
+    LoadFromMemory(data.data(), data.size());
+    // After the load, which forgets the name of whatever the picture held before.
+    FResourceName = value;
+}
+
 void TPicture::Assign(const TPersistent& source) {
     if (const auto* picture = dynamic_cast<const TPicture*>(&source)) {
         SetGraphic(picture->FGraphic ? picture->FGraphic->Clone() : nullptr);
+        FResourceName = picture->FResourceName;
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(&source)) {
         SetGraphic(graphic->Clone());
     } else {
@@ -119,4 +157,6 @@ void TPicture::Changed() {
     if (FOnChange) FOnChange(this);
 }
 
-KESTAVO_DEFINE_CLASS(TPicture, TPersistent, [](auto&) {})
+KESTAVO_DEFINE_CLASS(TPicture, TPersistent, [](auto& c) {
+    c.String("ResourceName", &TPicture::ResourceName, &TPicture::SetResourceName);
+})

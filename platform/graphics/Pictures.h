@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -54,6 +56,12 @@ public:
     virtual void LoadFromMemory(const void* data, std::size_t size) = 0;
     void LoadFromFile(const std::string& fileName);
 
+    // Form descriptions name their pictures: setting the name loads the program's picture
+    // resource of that name, which must be in this graphic's format; the getter answers the
+    // name the graphic was last loaded by in this way.
+    const std::string& ResourceName() const { return FResourceName; }
+    void SetResourceName(const std::string& value);
+
     // A copy that shares the decoded pixels.
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
@@ -63,6 +71,9 @@ protected:
     static TSurfaceHandle Adopt(cairo_surface_t* surface);
     // A cleared ARGB32 surface; raises EInvalidGraphic when it cannot be made.
     static TSurfaceHandle NewSurface(int width, int height);
+
+private:
+    std::string FResourceName;
 };
 
 class TPngImage : public TGraphic {
@@ -145,6 +156,12 @@ public:
     // Takes a copy of another picture's graphic, or of a graphic itself.
     void Assign(const TPersistent& source) override;
 
+    // The program's picture resource the picture holds, in whichever format it is; setting
+    // it loads the picture (an empty name empties it). Any other change of the picture
+    // clears it.
+    const std::string& ResourceName() const { return FResourceName; }
+    void SetResourceName(const std::string& value);
+
     // Called after each change of the held picture.
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
@@ -153,8 +170,18 @@ private:
     void Changed();
 
     std::unique_ptr<TGraphic> FGraphic;
+    std::string FResourceName;
     TNotifyEvent FOnChange;
 };
+
+// Where pictures named by form descriptions come from. The class library cannot know the
+// program's resources, so the program installs a loader that answers the bytes of a named
+// resource, or an empty view when it has none; the bytes must outlive the program's forms.
+using TPictureResourceLoader = std::function<std::string_view(const std::string& name)>;
+void SetPictureResourceLoader(TPictureResourceLoader loader);
+// The bytes of a picture resource; EInvalidGraphic when no loader is installed or it has no
+// resource of that name.
+std::string_view PictureResource(const std::string& name);
 
 // Enters the picture and image-list classes in the class registry.
 void RegisterPictureClasses();

@@ -9,6 +9,7 @@ KESTAVO_DEFINE_CLASS(TImage, TGraphicControl, [](auto& c) {
     c.Object("Constraints", &TImage::Constraints);
     c.Boolean("Enabled", &TImage::Enabled, &TImage::SetEnabled);
     c.String("Hint", &TImage::Hint, &TImage::SetHint);
+    c.Object("Picture", &TImage::Picture);
     c.Boolean("ShowHint", &TImage::ShowHint, &TImage::SetShowHint);
     c.Boolean("Visible", &TImage::Visible, &TImage::SetVisible);
     c.template Event<TNotifyEvent>("OnClick", &TImage::SetOnClick);

@@ -124,6 +124,10 @@ KESTAVO_DEFINE_CLASS(TRxGIFAnimator, TGraphicControl, [](auto& c) {
     c.Boolean("Enabled", &TRxGIFAnimator::Enabled, &TRxGIFAnimator::SetEnabled);
     c.Integer("FrameIndex", &TRxGIFAnimator::FrameIndex, &TRxGIFAnimator::SetFrameIndex);
     c.String("Hint", &TRxGIFAnimator::Hint, &TRxGIFAnimator::SetHint);
+    // A form description loads its GIF into the animator's own image (Image.ResourceName),
+    // written before FrameIndex so that the stored frame finds its picture; AfterLoad then
+    // starts the pacing.
+    c.Object("Image", [](TRxGIFAnimator* a) -> TPersistent* { return a->FImage.get(); });
     c.Boolean("ShowHint", &TRxGIFAnimator::ShowHint, &TRxGIFAnimator::SetShowHint);
     c.Boolean("Visible", &TRxGIFAnimator::Visible, &TRxGIFAnimator::SetVisible);
     c.template Event<TNotifyEvent>("OnClick", &TRxGIFAnimator::SetOnClick);
