@@ -168,8 +168,22 @@ namespace {
 // is made. Without the package, fontconfig's fallback (the system sans font) takes over.
 constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
 
+// The bitmap strikes inside fonts-wine's bold Tahoma hold regular-weight glyphs, so bold text
+// at small sizes would look regular with bold spacing; its outlines are drawn instead.
+constexpr const char* BoldTahomaOutlinesRule = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="family"><string>Tahoma</string></test>
+    <test name="weight" compare="more_eq"><const>bold</const></test>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>)";
+
 PangoContext* CreateContext() {
     FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(WineFontFolder));
+    FcConfigParseAndLoadFromMemory(
+        FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(BoldTahomaOutlinesRule), FcFalse);
     PangoFontMap* map = pango_cairo_font_map_new();
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 96.0);
     PangoContext* context = pango_font_map_create_context(map);
