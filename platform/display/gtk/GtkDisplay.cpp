@@ -1,5 +1,8 @@
 #include "platform/display/gtk/GtkDisplay.h"
 
+#include <glib-unix.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -851,4 +854,17 @@ bool OpenGtkDisplay() {
     if (!gtk_init_check(nullptr, nullptr)) return false;
     SetDisplay(std::make_unique<TGtkDisplay>());
     return true;
+}
+
+void WatchTerminationSignals(std::function<void()> handler) {
+    static std::function<void()> watcher;
+    const bool first = !watcher;
+    watcher = std::move(handler);
+    if (!first) return;
+    auto dispatch = [](gpointer) -> gboolean {
+        if (watcher) watcher();
+        return G_SOURCE_CONTINUE;
+    };
+    g_unix_signal_add(SIGTERM, dispatch, nullptr);
+    g_unix_signal_add(SIGINT, dispatch, nullptr);
 }
