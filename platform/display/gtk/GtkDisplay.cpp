@@ -20,7 +20,7 @@ struct TGtkSurface {
     GtkWidget* Area = nullptr;  // shows Image
     GtkWidget* Layer = nullptr; // holds the native children
     GtkIMContext* Im = nullptr;
-    // The screen's copy of what the window system presented (opaque RGB); null before the
+    // The back buffer the window system last presented (a reference of ours); null before the
     // first present.
     cairo_surface_t* Image = nullptr;
     TRect Bounds; // client area on the screen, as asked for or as last reported
@@ -247,6 +247,8 @@ void ApplyBounds(const TGtkSurface& s) {
 struct TGtkEvents {
     static gboolean Draw(GtkWidget*, cairo_t* cr, TGtkSurface* s) {
         if (s->Image) {
+            // The buffer is opaque where the controls painted; its alpha is not the window's.
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(cr, s->Image, 0, 0);
             cairo_paint(cr);
         }
@@ -662,29 +664,14 @@ void TGtkDisplay::SetSurfaceCursor(TSurfaceId id, TCursorShape cursor) {
 
 void TGtkDisplay::Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) {
     TGtkSurface& s = Find(id);
-    const int width = cairo_image_surface_get_width(buffer);
-    const int height = cairo_image_surface_get_height(buffer);
-    if (!s.Image || cairo_image_surface_get_width(s.Image) != width ||
-        cairo_image_surface_get_height(s.Image) != height) {
-        // A resized surface keeps what it showed where old and new overlap.
-        cairo_surface_t* resized = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        if (s.Image) {
-            cairo_t* cr = cairo_create(resized);
-            cairo_set_source_surface(cr, s.Image, 0, 0);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(s.Image);
-        }
-        s.Image = resized;
+    // The window system paints into its back buffers only between two rounds of the loop and
+    // presents what it painted, so the drawing area can show the buffer itself; a copy would
+    // only double the memory of every window.
+    if (s.Image != buffer) {
+        cairo_surface_reference(buffer);
+        if (s.Image) cairo_surface_destroy(s.Image);
+        s.Image = buffer;
     }
-    cairo_t* cr = cairo_create(s.Image);
-    cairo_rectangle(cr, dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, buffer, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s.Image);
     gtk_widget_queue_draw_area(s.Area, dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
 }
 
