@@ -168,8 +168,9 @@ namespace {
 // is made. Without the package, fontconfig's fallback (the system sans font) takes over.
 constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
 
-// The bitmap strikes inside fonts-wine's bold Tahoma hold regular-weight glyphs, so bold text
-// at small sizes would look regular with bold spacing; its outlines are drawn instead.
+// fonts-wine's bold Tahoma draws regular-weight glyphs (in its bitmap strikes and at large
+// sizes) with bold spacing, so bold text would look regular; its outlines are drawn and
+// emboldened instead.
 constexpr const char* BoldTahomaOutlinesRule = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
@@ -177,6 +178,7 @@ constexpr const char* BoldTahomaOutlinesRule = R"(<?xml version="1.0"?>
     <test name="family"><string>Tahoma</string></test>
     <test name="weight" compare="more_eq"><const>bold</const></test>
     <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
   </match>
 </fontconfig>)";
 

@@ -169,8 +169,12 @@ TEST_F(VisualStylesTest, TextTakesTheStateColourAndLeavesTheFontAlone) {
         Fill(bitmap, clWhite);
         canvas.Brush().SetColor(clLime);
         ASSERT_TRUE(DrawThemeText(button, canvas, BP_PUSHBUTTON, state, "WM", DT_CENTER, 0, r));
+        // The text's solid pixels take the state's colour; antialiased edges may pass through
+        // any grey, so only the disabled colour's presence is asked for.
         EXPECT_EQ(HasPixel(bitmap, r, RGB(0, 0, 0)), state == PBS_NORMAL);
-        EXPECT_EQ(HasPixel(bitmap, r, RGB(131, 131, 131)), state == PBS_DISABLED);
+        if (state == PBS_DISABLED) {
+            EXPECT_TRUE(HasPixel(bitmap, r, RGB(131, 131, 131)));
+        }
         EXPECT_FALSE(HasPixel(bitmap, r, clRed));
         EXPECT_FALSE(HasPixel(bitmap, r, clLime)); // transparently, whatever the brush
         EXPECT_EQ(canvas.Font().Color(), clRed);
