@@ -296,16 +296,20 @@ struct TGtkEvents {
         return TRUE;
     }
 
+    static void DeliverMove(TGtkSurface& s, TPoint point, guint state) {
+        TRawInput input;
+        input.Type = TRawInput::Kind::MouseMove;
+        input.Surface = s.Id;
+        input.X = point.X;
+        input.Y = point.Y;
+        input.Shift = ShiftStateOf(state);
+        s.Display->DeliverUserInput(s, input);
+    }
+
     static gboolean Motion(GtkWidget*, GdkEventMotion* event, TGtkSurface* s) {
         TPoint point;
         if (!ClientPoint(*s, event->window, event->x, event->y, point)) return FALSE;
-        TRawInput input;
-        input.Type = TRawInput::Kind::MouseMove;
-        input.Surface = s->Id;
-        input.X = point.X;
-        input.Y = point.Y;
-        input.Shift = ShiftStateOf(event->state);
-        s->Display->DeliverUserInput(*s, input);
+        DeliverMove(*s, point, event->state);
         return TRUE;
     }
 
@@ -318,13 +322,7 @@ struct TGtkEvents {
             (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) ||
             !ClientPoint(*s, event->window, event->x, event->y, point))
             return FALSE;
-        TRawInput input;
-        input.Type = TRawInput::Kind::MouseMove;
-        input.Surface = s->Id;
-        input.X = point.X;
-        input.Y = point.Y;
-        input.Shift = ShiftStateOf(event->state);
-        s->Display->DeliverUserInput(*s, input);
+        DeliverMove(*s, point, event->state);
         return FALSE;
     }
 
