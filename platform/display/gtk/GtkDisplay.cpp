@@ -214,18 +214,23 @@ GdkCursorType CursorTypeOf(TCursorShape shape) {
 }
 
 // Where the window system's client point of a pointer event lies: events come for the drawing
-// area's window, or, while a popup holds the grab, for the popup's own window. Events of
-// anything else (a native child) are not the window system's.
-bool ClientPoint(const TGtkSurface& s, GdkWindow* window, double x, double y, TPoint& point) {
-    GtkAllocation area;
-    gtk_widget_get_allocation(s.Area, &area);
-    if (window == gtk_widget_get_window(s.Area)) {
+// area's window, or, while a popup holds the grab, for the popup's own window. A grab taken
+// while a button is held reports the rest of the click on the popup's window but with the
+// coordinates of the window pressed, so those points are reckoned from the screen instead.
+// Events of anything else (a native child) are not the window system's.
+bool ClientPoint(const TGtkSurface& s, GdkWindow* window, double x, double y, double xRoot,
+                 double yRoot, TPoint& point) {
+    GdkWindow* area = gtk_widget_get_window(s.Area);
+    if (window == area) {
         point = Point(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
         return true;
     }
     if (window == gtk_widget_get_window(s.Window)) {
-        point = Point(static_cast<int>(std::floor(x)) - area.x,
-                      static_cast<int>(std::floor(y)) - area.y);
+        int originX = 0;
+        int originY = 0;
+        gdk_window_get_origin(area, &originX, &originY);
+        point = Point(static_cast<int>(std::floor(xRoot)) - originX,
+                      static_cast<int>(std::floor(yRoot)) - originY);
         return true;
     }
     return false;
@@ -258,7 +263,8 @@ struct TGtkEvents {
     static gboolean Button(GtkWidget*, GdkEventButton* event, TGtkSurface* s) {
         TRawInput input;
         TPoint point;
-        if (!ClientPoint(*s, event->window, event->x, event->y, point) ||
+        if (!ClientPoint(*s, event->window, event->x, event->y, event->x_root, event->y_root,
+                         point) ||
             !ButtonOf(event->button, input.Button))
             return FALSE;
         switch (event->type) {
@@ -308,7 +314,9 @@ struct TGtkEvents {
 
     static gboolean Motion(GtkWidget*, GdkEventMotion* event, TGtkSurface* s) {
         TPoint point;
-        if (!ClientPoint(*s, event->window, event->x, event->y, point)) return FALSE;
+        if (!ClientPoint(*s, event->window, event->x, event->y, event->x_root, event->y_root,
+                         point))
+            return FALSE;
         DeliverMove(*s, point, event->state);
         return TRUE;
     }
@@ -320,7 +328,8 @@ struct TGtkEvents {
         TPoint point;
         if (event->mode != GDK_CROSSING_NORMAL ||
             (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) ||
-            !ClientPoint(*s, event->window, event->x, event->y, point))
+            !ClientPoint(*s, event->window, event->x, event->y, event->x_root, event->y_root,
+                         point))
             return FALSE;
         DeliverMove(*s, point, event->state);
         return FALSE;
@@ -328,7 +337,9 @@ struct TGtkEvents {
 
     static gboolean Scroll(GtkWidget*, GdkEventScroll* event, TGtkSurface* s) {
         TPoint point;
-        if (!ClientPoint(*s, event->window, event->x, event->y, point)) return FALSE;
+        if (!ClientPoint(*s, event->window, event->x, event->y, event->x_root, event->y_root,
+                         point))
+            return FALSE;
         if (event->direction != GDK_SCROLL_UP && event->direction != GDK_SCROLL_DOWN) return TRUE;
         TRawInput input;
         input.Type = TRawInput::Kind::Wheel;
@@ -360,7 +371,7 @@ struct TGtkEvents {
             input.Shift &= ~ModifierOfKey(input.Key);
         if (input.Key != 0) {
             input.Type = press ? TRawInput::Kind::KeyDown : TRawInput::Kind::KeyUp;
-            s->Display->DeliverUserInput(*s, input);
+            if (!s->Display->DeliverUserInput(*s, input)) return TRUE;
         }
         // Text comes from the input method, which commits it during the filtering.
         if (gtk_im_context_filter_keypress(s->Im, event)) return TRUE;
@@ -382,7 +393,7 @@ struct TGtkEvents {
         for (const gchar* p = text; *p;) {
             const gchar* next = g_utf8_next_char(p);
             input.Text.assign(p, next);
-            s->Display->DeliverUserInput(*s, input);
+            if (!s->Display->DeliverUserInput(*s, input)) return;
             p = next;
         }
     }
@@ -754,8 +765,10 @@ TGtkSurface& TGtkDisplay::Find(TSurfaceId id) const {
     return *it->second;
 }
 
-void TGtkDisplay::DeliverUserInput(const TGtkSurface& surface, const TRawInput& input) {
+bool TGtkDisplay::DeliverUserInput(const TGtkSurface& surface, const TRawInput& input) {
+    const TSurfaceId id = surface.Id;
     if (surface.Enabled) Report(input);
+    return FSurfaces.count(id) != 0;
 }
 
 void TGtkDisplay::Report(const TRawInput& input) {

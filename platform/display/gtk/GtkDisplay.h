@@ -90,8 +90,9 @@ private:
     };
 
     TGtkSurface& Find(TSurfaceId id) const;
-    // Hands user input to the window system, unless its surface is disabled.
-    void DeliverUserInput(const TGtkSurface& surface, const TRawInput& input);
+    // Hands user input to the window system, unless its surface is disabled. False when the
+    // input closed the surface (a menu ended by its key), which the caller must not touch then.
+    bool DeliverUserInput(const TGtkSurface& surface, const TRawInput& input);
     void Report(const TRawInput& input);
     void Grab(TGtkSurface& surface);
     void Ungrab(TGtkSurface& surface);

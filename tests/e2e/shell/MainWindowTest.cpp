@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -278,26 +279,16 @@ TEST_F(ShellDesktop, ARightClickShowsNoContextMenu) {
     EXPECT_EQ(answered, std::vector<HRESULT>{S_OK});
 }
 
-TEST_F(ShellDesktop, FileExitEndsTheMessageLoop) {
-    StartOnTheGallery();
-    // Application->Run holds the test until the loop ends, so the user's keys come from a
-    // timer inside it; a second timer ends a loop that Exit did not end, and says so.
+// Application->Run holds the test until the loop ends, so the user's input comes from a timer
+// inside it; a second timer ends a loop that Exit did not end, and says so.
+void ExpectExitEndsTheLoop(const std::function<bool()>& chooseExit) {
     bool driven = false;
     bool rescued = false;
     TTimer user(nullptr);
     user.SetInterval(100);
     user.SetOnTimer([&](TObject*) {
         user.SetEnabled(false);
-        // The menu bar's access keys: Alt+F opens File, X chooses Exit.
-        PressKeys("alt+f");
-        const bool open = WaitUntil([&] {
-            return form->tbxtlbr1->PopupCount() == 1 && form->tbxtlbr1->Popups(0)->Visible() &&
-                   form->tbxtlbr1->Popups(0)->Item() == form->miHelp;
-        });
-        EXPECT_TRUE(open) << "Alt+F opens the File menu";
-        if (!open) return;
-        PressKeys("x");
-        driven = WaitUntil([] { return Application->Terminated(); });
+        driven = chooseExit() && WaitUntil([] { return Application->Terminated(); });
     });
     TTimer deadline(nullptr);
     deadline.SetInterval(15000);
@@ -308,6 +299,45 @@ TEST_F(ShellDesktop, FileExitEndsTheMessageLoop) {
     Application->Run();
     EXPECT_TRUE(driven) << "choosing Exit ended the loop";
     EXPECT_FALSE(rescued);
+}
+
+bool FileMenuOpen(TfrmMain* form) {
+    return WaitUntil([&] {
+        return form->tbxtlbr1->PopupCount() == 1 && form->tbxtlbr1->Popups(0)->Visible() &&
+               form->tbxtlbr1->Popups(0)->Item() == form->miHelp;
+    });
+}
+
+TEST_F(ShellDesktop, FileExitByClicksEndsTheMessageLoop) {
+    StartOnTheGallery();
+    ExpectExitEndsTheLoop([&] {
+        // A quick click on the title opens the menu; its release, over the title, chooses
+        // nothing (the entry under the same point of the menu is Gallery).
+        ClickItem(form->tbxtlbr1, form->miHelp);
+        EXPECT_TRUE(FileMenuOpen(form)) << "a click on File opens its menu";
+        DrainInput();
+        EXPECT_FALSE(WaitUntil([&] { return form->tbxtlbr1->PopupCount() != 1; }, 300))
+            << "the menu stays open after the release";
+        EXPECT_EQ(RequestCount("GET /gallery/"), 1) << "the release chose nothing";
+        if (form->tbxtlbr1->PopupCount() != 1) return false;
+        TTBXPopupWindow* menu = form->tbxtlbr1->Popups(0);
+        const TRect exit = menu->EntryRect(form->miExit);
+        Click(menu->ClientToScreen(
+            Point((exit.Left + exit.Right) / 2, (exit.Top + exit.Bottom) / 2)));
+        return true;
+    });
+}
+
+TEST_F(ShellDesktop, FileExitByAccessKeysEndsTheMessageLoop) {
+    StartOnTheGallery();
+    ExpectExitEndsTheLoop([&] {
+        // Alt+F opens File, X chooses Exit; the key that closes the menu is the menu's last.
+        PressKeys("alt+f");
+        EXPECT_TRUE(FileMenuOpen(form)) << "Alt+F opens the File menu";
+        if (form->tbxtlbr1->PopupCount() != 1) return false;
+        PressKeys("x");
+        return true;
+    });
 }
 
 } // namespace
