@@ -29,6 +29,9 @@ TTBXHintWindow::TTBXHintWindow(TComponent* AOwner) : TCustomForm(AOwner) {
     SetBorderStyle(bsNone);
     SetColor(clInfoBk);
     Font()->SetColor(clInfoText);
+    // A tooltip takes no input: the pointer goes through it to whatever lies beneath, and it
+    // holds no grab that would swallow the next click elsewhere.
+    SetEnabled(false);
 }
 
 void TTBXHintWindow::ActivateHint(TPoint screenPoint, const std::string& text) {

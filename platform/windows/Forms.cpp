@@ -148,6 +148,7 @@ void TCustomForm::CreateSurface() {
     params.Bounds = ClientScreenRect();
     params.Sizeable = FBorderStyle == bsSizeable;
     FSurface = Display().CreateSurface(params);
+    if (!FWindowEnabled) Display().EnableSurface(FSurface, false);
     UpdateSurfaceMinSize();
     if (FWindowState == wsMaximized) {
         Display().SetSurfaceState(FSurface, TSurfaceState::Maximized);
@@ -443,6 +444,11 @@ void TCustomForm::WndProc(TMessage& Message) {
         break;
     case CM_TEXTCHANGED:
         if (FSurface) Display().SetSurfaceCaption(FSurface, Caption());
+        break;
+    case CM_ENABLEDCHANGED:
+        TCustomControl::WndProc(Message);
+        // A disabled window takes no input from the desktop either.
+        if (FSurface) Display().EnableSurface(FSurface, FWindowEnabled);
         break;
     case WM_SYSCOLORCHANGE:
         NotifyControls(CM_SYSCOLORCHANGE);

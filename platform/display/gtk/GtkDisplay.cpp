@@ -548,8 +548,12 @@ TSurfaceId TGtkDisplay::CreateSurface(const TSurfaceParams& params) {
     g_signal_connect(s->Window, "button-press-event", G_CALLBACK(TGtkEvents::Button), s);
     g_signal_connect(s->Window, "button-release-event", G_CALLBACK(TGtkEvents::Button), s);
     g_signal_connect(s->Window, "motion-notify-event", G_CALLBACK(TGtkEvents::Motion), s);
-    g_signal_connect(s->Window, "enter-notify-event", G_CALLBACK(TGtkEvents::Crossing), s);
-    g_signal_connect(s->Window, "leave-notify-event", G_CALLBACK(TGtkEvents::Crossing), s);
+    // GTK hands crossings to their own window's widget only: the painting's tell of the pointer
+    // going onto a native child, the window's of it leaving the window.
+    for (GtkWidget* widget : {s->Window, s->Area}) {
+        g_signal_connect(widget, "enter-notify-event", G_CALLBACK(TGtkEvents::Crossing), s);
+        g_signal_connect(widget, "leave-notify-event", G_CALLBACK(TGtkEvents::Crossing), s);
+    }
     g_signal_connect(s->Window, "scroll-event", G_CALLBACK(TGtkEvents::Scroll), s);
     g_signal_connect(s->Window, "key-press-event", G_CALLBACK(TGtkEvents::Key), s);
     g_signal_connect(s->Window, "key-release-event", G_CALLBACK(TGtkEvents::Key), s);

@@ -209,3 +209,17 @@ TEST_F(TNativeChildTest, TakesItsOwnClicksAndKeysAndLetsTheRestThrough) {
     EXPECT_EQ(FStandIn->Presses, 1);
     EXPECT_EQ(FHost->Log, TLines{});
 }
+
+TEST_F(TNativeChildTest, ThePointerGoingOntoTheViewLeavesThePainting) {
+    // Wherever the pointer was, it starts on the view.
+    MoveMouse(OnScreen(FHost, 50, 50));
+    DrainInput();
+    FProbe->LogCrossings = true;
+    FProbe->Log.clear();
+    MoveMouse(OnScreen(FProbe, 20, 20));
+    ASSERT_TRUE(WaitUntil([&] { return FProbe->Log == TLines{"enter"}; }));
+    // Straight back onto the view: no motion of the painting comes between.
+    MoveMouse(OnScreen(FHost, 50, 50));
+    EXPECT_TRUE(WaitUntil([&] { return FProbe->Log.size() == 2; }));
+    EXPECT_EQ(FProbe->Log, (TLines{"enter", "leave"}));
+}

@@ -279,6 +279,23 @@ TEST_F(ShellDesktop, ARightClickShowsNoContextMenu) {
     EXPECT_EQ(answered, std::vector<HRESULT>{S_OK});
 }
 
+TEST_F(ShellDesktop, ATooltipLetsTheNextClickThroughToThePage) {
+    StartOnTheGallery();
+    const TRect about = form->tbxtlbr2->ItemRect(form->miAbout2);
+    MoveMouse(form->tbxtlbr2->ClientToScreen(
+        Point((about.Left + about.Right) / 2, (about.Top + about.Bottom) / 2)));
+    ASSERT_TRUE(WaitUntil([&] {
+        return form->tbxtlbr2->HintWindow() && form->tbxtlbr2->HintWindow()->Visible();
+    })) << "the pointer resting on About shows its tooltip";
+    PageScript("window.kestavoPresses = 0; "
+               "addEventListener('mousedown', () => ++kestavoPresses, true); 0");
+    Click(ElementOnScreen("#content p"));
+    EXPECT_TRUE(WaitUntil([&] { return PageScript("kestavoPresses") == "1"; }))
+        << "the page hears the first click after the tooltip";
+    EXPECT_TRUE(WaitUntil([&] { return !form->tbxtlbr2->HintWindow()->Visible(); }, 2000))
+        << "leaving the toolbar took the tooltip away";
+}
+
 // Application->Run holds the test until the loop ends, so the user's input comes from a timer
 // inside it; a second timer ends a loop that Exit did not end, and says so.
 void ExpectExitEndsTheLoop(const std::function<bool()>& chooseExit) {

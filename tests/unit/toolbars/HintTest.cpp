@@ -30,6 +30,7 @@ TEST_F(TbxHint, AppearsBelowThePointerOnceThePauseIsOver) {
     EXPECT_EQ(hint->Caption(), "First");
     const THeadlessSurface& surface = display->Surface(hint->SurfaceId());
     EXPECT_EQ(surface.Kind, TSurfaceKind::Popup);
+    EXPECT_FALSE(surface.Enabled) << "the pointer goes through a tooltip; it takes no grab";
     const TPoint screen = form->ClientToScreen(p);
     EXPECT_EQ(surface.Bounds.TopLeft(), Point(screen.X, screen.Y + 20));
     EXPECT_EQ(Screen->ActiveForm(), form);

@@ -283,6 +283,19 @@ TEST_F(FormTest, ShowModalRunsTheLoopUntilTheResultIsSetWithTheOtherFormsDisable
     }
 }
 
+TEST_F(FormTest, ADisabledFormTakesNoInputFromTheDesktop) {
+    // Disabled before its surface exists, and switched while it is shown.
+    TForm other(nullptr);
+    other.SetEnabled(false);
+    other.Show();
+    EXPECT_FALSE(display->Surface(other.SurfaceId()).Enabled);
+    other.SetEnabled(true);
+    EXPECT_TRUE(display->Surface(other.SurfaceId()).Enabled);
+    form->Show();
+    form->SetEnabled(false);
+    EXPECT_FALSE(display->Surface(Surface()).Enabled);
+}
+
 TEST_F(FormTest, InputToTheFormsBehindAModalFormIsDropped) {
     std::vector<std::string> clicks;
     form->SetOnClick([&](TObject*) { clicks.push_back("form"); });
