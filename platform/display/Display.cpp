@@ -15,6 +15,10 @@ std::atomic<int> Wakers{0};
 
 } // namespace
 
+cairo_surface_t* TDisplay::CreateBuffer(TSurfaceId, TSize size) {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+}
+
 TDisplay& Display() {
     TDisplay* display = CurrentDisplay().get();
     if (!display) throw EInvalidOperation("No display has been set");

@@ -23,13 +23,18 @@ struct TSurfaceParams {
     TSurfaceKind Kind = TSurfaceKind::Normal;
     TSurfaceId Owner = 0; // 0: none; dialogs centre over it and stay above it
     std::string Caption;
-    TRect Bounds;         // client area in screen coordinates
+    TRect Bounds; // client area in screen coordinates
     bool Sizeable = true;
 };
 
 // Mouse buttons and shift state of raw input.
 enum : std::uint32_t {
-    ssShift = 0x01, ssAlt = 0x02, ssCtrl = 0x04, ssLeft = 0x08, ssRight = 0x10, ssMiddle = 0x20,
+    ssShift = 0x01,
+    ssAlt = 0x02,
+    ssCtrl = 0x04,
+    ssLeft = 0x08,
+    ssRight = 0x10,
+    ssMiddle = 0x20,
     ssDouble = 0x40
 };
 using TShiftState = std::uint32_t;
@@ -37,16 +42,22 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 struct TRawInput {
     enum class Kind {
-        MouseMove, ButtonDown, ButtonUp, Wheel, // X, Y in surface client coordinates
-        KeyDown, KeyUp,                         // Key: virtual key code
-        Char,                                   // Text: one character as UTF-8
-        FocusIn, FocusOut,                      // the surface got or lost the keyboard focus
-        CloseRequest,                           // the user asked to close the surface
-        Resized,                                // Bounds: the new client area
-        Moved,                                  // Bounds: the new client area
-        StateChanged,                           // State
-        AppActivate, AppDeactivate,             // the application as a whole
-        SystemSettingsChanged,                  // desktop theme or colours changed
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        Wheel, // X, Y in surface client coordinates
+        KeyDown,
+        KeyUp, // Key: virtual key code
+        Char,  // Text: one character as UTF-8
+        FocusIn,
+        FocusOut,     // the surface got or lost the keyboard focus
+        CloseRequest, // the user asked to close the surface
+        Resized,      // Bounds: the new client area
+        Moved,        // Bounds: the new client area
+        StateChanged, // State
+        AppActivate,
+        AppDeactivate,         // the application as a whole
+        SystemSettingsChanged, // desktop theme or colours changed
     };
     Kind Type = Kind::MouseMove;
     TSurfaceId Surface = 0;
@@ -79,6 +90,9 @@ public:
     // While disabled (its modal dialog is up) a surface delivers no pointer or key input.
     virtual void EnableSurface(TSurfaceId id, bool enabled) = 0;
     virtual void SetSurfaceCursor(TSurfaceId id, TCursorShape cursor) = 0;
+    // A back buffer for a surface: an ARGB32 image surface of the size, which a display may keep
+    // where it reaches the screen cheaply. The caller owns it.
+    virtual cairo_surface_t* CreateBuffer(TSurfaceId id, TSize size);
     // Copies the dirty part of a surface's back buffer to the screen.
     virtual void Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) = 0;
 

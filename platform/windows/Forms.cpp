@@ -120,14 +120,16 @@ void TCustomForm::SurfaceStateChanged(TSurfaceState state) {
     FWindowState = value;
 }
 
-void TCustomForm::ResizeBackBuffer() {
+void TCustomForm::ResizeBackBuffer(bool renew) {
     const TRect client = ClientRect();
-    if (FBackBuffer && cairo_image_surface_get_width(FBackBuffer) == client.Width() &&
+    if (!renew && FBackBuffer && cairo_image_surface_get_width(FBackBuffer) == client.Width() &&
         cairo_image_surface_get_height(FBackBuffer) == client.Height())
         return;
     TWindowSystem::FreeDeviceContexts();
     if (FBackBuffer) cairo_surface_destroy(FBackBuffer);
-    FBackBuffer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.Width(), client.Height());
+    const TSize size{client.Width(), client.Height()};
+    FBackBuffer = FSurface ? Display().CreateBuffer(FSurface, size)
+                           : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
     FPresentRegion.Clear();
     TWindowSystem::InvalidateTree(this, client, true);
 }
@@ -149,6 +151,8 @@ void TCustomForm::CreateSurface() {
     params.Sizeable = FBorderStyle == bsSizeable;
     FSurface = Display().CreateSurface(params);
     if (!FWindowEnabled) Display().EnableSurface(FSurface, false);
+    // A buffer made before the surface existed gives way to one of the display's own.
+    if (FBackBuffer) ResizeBackBuffer(true);
     UpdateSurfaceMinSize();
     if (FWindowState == wsMaximized) {
         Display().SetSurfaceState(FSurface, TSurfaceState::Maximized);

@@ -136,7 +136,8 @@ private:
     TRect ClientScreenRect() const;
     void CreateSurface();
     void UpdateSurfaceMinSize();
-    void ResizeBackBuffer();
+    // A buffer of the client area's size; renew makes a new one even when the size is kept.
+    void ResizeBackBuffer(bool renew = false);
     void ApplyPosition();
     void ApplyMaximized();
     // Moves the focus inside the form (nullptr: to the form itself): the controls that lose

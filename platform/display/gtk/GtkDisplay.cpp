@@ -675,6 +675,19 @@ void TGtkDisplay::SetSurfaceCursor(TSurfaceId id, TCursorShape cursor) {
                           cursor == TCursorShape::Default ? nullptr : CursorFor(cursor));
 }
 
+cairo_surface_t* TGtkDisplay::CreateBuffer(TSurfaceId id, TSize size) {
+    // An image like the window's: on X in memory shared with the server, so that showing it
+    // neither sends the pixels down the connection nor needs a second buffer to send them from.
+    cairo_surface_t* buffer = gdk_window_create_similar_image_surface(
+        gtk_widget_get_window(Find(id).Area), CAIRO_FORMAT_ARGB32, size.cx, size.cy, 1);
+    if (cairo_surface_status(buffer) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(buffer) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(buffer) == CAIRO_FORMAT_ARGB32)
+        return buffer;
+    cairo_surface_destroy(buffer);
+    return TDisplay::CreateBuffer(id, size);
+}
+
 void TGtkDisplay::Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) {
     TGtkSurface& s = Find(id);
     // The window system paints into its back buffers only between two rounds of the loop and

@@ -164,14 +164,18 @@ TEST_F(ExternalBrowser, CreateAndBuyOpenTheSystemBrowserAndLeaveThePageAlone) {
     CreateMainWindow();
     RunFor(600);
     const std::string page = Engine().LocationURL();
-    form->miCreate->Click();
-    form->mi2Create->Click();
-    form->miPricing->Click();
-    form->mi2Buy->Click();
+    // Each browser runs on its own, so one command's record is awaited before the next.
+    std::string expected;
+    std::size_t lines = 0;
+    for (const auto& [item, path] : {std::pair{form->miCreate, "/edit/tryNow.php"},
+                                     {form->mi2Create, "/edit/tryNow.php"},
+                                     {form->miPricing, "/buy/"},
+                                     {form->mi2Buy, "/buy/"}}) {
+        item->Click();
+        expected += std::string(TestBase) + path + "\n";
+        EXPECT_EQ(WaitForRecord(++lines), expected) << item->Name();
+    }
     RunFor(100);
-    EXPECT_EQ(WaitForRecord(4), std::string(TestBase) + "/edit/tryNow.php\n" + TestBase +
-                                    "/edit/tryNow.php\n" + TestBase + "/buy/\n" + TestBase +
-                                    "/buy/\n");
     EXPECT_EQ(Engine().LocationURL(), page);
     EXPECT_EQ(form->tcMain->ActiveTabIndex(), 0);
     EXPECT_FALSE(LoggedIn);
