@@ -1,5 +1,6 @@
 // The real program against the demo site: it asks for the gallery by itself about half a
-// second after it starts, and SIGTERM ends it cleanly with exit code 0.
+// second after it starts, and SIGTERM ends it cleanly with exit code 0. Without a display it
+// says so and fails.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,7 +10,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +77,38 @@ TEST(KestavoSmoke, RequestsTheGalleryAndEndsOnSigterm) {
     }
     site.Stop();
     server.join();
+}
+
+TEST(KestavoSmoke, WithoutADisplayExplainsAndFails) {
+    char logName[] = "/tmp/kestavo-smoke-XXXXXX";
+    const int log = mkstemp(logName);
+    ASSERT_GE(log, 0);
+    // The test's own environment less every way to reach a desktop.
+    std::vector<std::string> kept;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+            kept.push_back(entry);
+    }
+    std::vector<char*> env;
+    for (std::string& entry : kept) env.push_back(entry.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, log, STDERR_FILENO);
+    char* argv[] = {const_cast<char*>(KESTAVO_EXECUTABLE), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KESTAVO_EXECUTABLE, &actions, nullptr, argv, env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(log);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::stringstream text;
+    text << std::ifstream(logName).rdbuf();
+    unlink(logName);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(text.str().find("no X display is available"), std::string::npos) << text.str();
 }
 
 } // namespace
