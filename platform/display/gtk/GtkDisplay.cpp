@@ -754,11 +754,21 @@ void TGtkDisplay::PlaceNativeChild(GtkWidget* widget, TSurfaceId surface, const 
             gtk_container_remove(GTK_CONTAINER(parent), widget);
         if (target) gtk_fixed_put(GTK_FIXED(target->Layer), widget, bounds.Left, bounds.Top);
         it->Surface = surface;
+        it->HadFocus = false;
     }
     if (!target) return;
     gtk_fixed_move(GTK_FIXED(target->Layer), widget, bounds.Left, bounds.Top);
     gtk_widget_set_size_request(widget, std::max(bounds.Width(), 0), std::max(bounds.Height(), 0));
-    gtk_widget_set_visible(widget, visible && !bounds.IsEmpty());
+    const bool show = visible && !bounds.IsEmpty();
+    if (show == static_cast<bool>(gtk_widget_get_visible(widget))) return;
+    // GTK leaves the window without a focus when the focused widget hides; a web page covered
+    // while it loads should still have the keys when it comes back.
+    GtkWindow* window = GTK_WINDOW(target->Window);
+    GtkWidget* focus = gtk_window_get_focus(window);
+    if (!show) it->HadFocus = focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    gtk_widget_set_visible(widget, show);
+    if (show && it->HadFocus && !focus) gtk_widget_grab_focus(widget);
+    if (show) it->HadFocus = false;
 }
 
 void TGtkDisplay::DetachNativeChild(GtkWidget* widget) {

@@ -75,7 +75,8 @@ public:
     // every surface. The first placing takes a reference to the widget, which the display
     // holds until DetachNativeChild; the widget's size request becomes the bounds' size, and
     // its own children are the caller's to show. A surface that is destroyed takes its widgets
-    // off, keeping them for their next placing.
+    // off, keeping them for their next placing. A widget that had the keys when it was hidden
+    // gets them back when it shows again, unless something else took them meanwhile.
     void PlaceNativeChild(GtkWidget* widget, TSurfaceId surface, const TRect& bounds, bool visible);
     void DetachNativeChild(GtkWidget* widget);
 
@@ -88,6 +89,7 @@ private:
     struct TNativeChild {
         GtkWidget* Widget = nullptr;
         TSurfaceId Surface = 0; // 0: on no surface
+        bool HadFocus = false;  // it had the keys when it was hidden
     };
 
     TGtkSurface& Find(TSurfaceId id) const;

@@ -1,6 +1,7 @@
 // A native child (a plain GTK widget standing in for the web view) over a form's painting: it
 // sits at its control's place beside painted controls, follows the control, takes the clicks
-// and keys meant for it and lets the rest through; and a picture of the window shows both.
+// and keys meant for it and lets the rest through, has the keys again when it comes back from
+// hiding; and a picture of the window shows both.
 #include <cstdio>
 #include <memory>
 
@@ -222,4 +223,27 @@ TEST_F(TNativeChildTest, ThePointerGoingOntoTheViewLeavesThePainting) {
     MoveMouse(OnScreen(FHost, 50, 50));
     EXPECT_TRUE(WaitUntil([&] { return FProbe->Log.size() == 2; }));
     EXPECT_EQ(FProbe->Log, (TLines{"enter", "leave"}));
+}
+
+TEST_F(TNativeChildTest, HasTheKeysAgainWhenItShowsAgain) {
+    Click(OnScreen(FHost, 50, 50));
+    ASSERT_TRUE(WaitUntil([&] { return FStandIn->Presses == 1; }));
+    // Hidden, its keys go to the window system; shown again, they are the view's once more.
+    FHost->Hide();
+    FProbe->Log.clear();
+    PressKeys("a");
+    EXPECT_TRUE(WaitUntil([&] { return FProbe->Log.size() == 3; }));
+    FHost->Show();
+    PressKeys("b");
+    EXPECT_TRUE(WaitUntil([&] { return FStandIn->Keys == 1; }));
+
+    // A click on the painting while the view is away keeps the keys there.
+    FHost->Hide();
+    Click(OnScreen(FProbe, 20, 20));
+    DrainInput();
+    FHost->Show();
+    FProbe->Log.clear();
+    PressKeys("c");
+    EXPECT_TRUE(WaitUntil([&] { return FProbe->Log.size() == 3; }));
+    EXPECT_EQ(FStandIn->Keys, 1);
 }

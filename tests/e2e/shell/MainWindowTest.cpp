@@ -97,8 +97,11 @@ TEST_F(ShellDesktop, SigningInMaximisesWithScrollBarsAndSigningOutRestoresBoth) 
     ASSERT_TRUE(WaitForCompletion(Address("/login.php"), signIns));
     EXPECT_FALSE(LoggedIn) << "asking for the sign-in page signs nobody in";
 
-    Click(ElementOnScreen("#user"));
+    // The page kept the keys while the loading page covered it: Tab leads to its first field.
+    PressKeys("Tab");
     TypeText("ada");
+    EXPECT_TRUE(
+        WaitUntil([&] { return PageScript("document.querySelector('#user').value") == "ada"; }));
     Click(ElementOnScreen("#password"));
     TypeText("secret");
     PressKeys("Return");
