@@ -97,6 +97,8 @@ public:
     virtual void Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) = 0;
 
     virtual TRect ScreenRect() const = 0;
+    // Where the pointer is on the screen.
+    virtual TPoint PointerPosition() const = 0;
 
     // Milliseconds since an arbitrary start, wrapping at 2^32.
     virtual std::uint32_t TickCount() const = 0;

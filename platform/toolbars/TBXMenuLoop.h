@@ -12,7 +12,7 @@ public:
     // Which entry a menu opened by the keyboard highlights.
     enum class TPick { None, First, Last };
 
-    explicit TTBXMenuLoop(TTBXToolbar* toolbar) : FToolbar(toolbar) {
+    explicit TTBXMenuLoop(TTBXToolbar* toolbar) : FToolbar(toolbar), FPointer(GetCursorPos()) {
         FHook = AddInputHook([toolbar](TCustomForm* form, const TRawInput& input) {
             return toolbar->LoopInput(form, input);
         });
@@ -57,4 +57,7 @@ private:
     int FHook = 0;
     // Alt went down in the loop: its release ends the loop, unless another key came between.
     bool FAltDown = false;
+    // Where the pointer was last seen; the desktop reports it again where it rests (a window
+    // came or went under it, a grab began), which is no move.
+    TPoint FPointer;
 };

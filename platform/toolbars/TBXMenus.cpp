@@ -68,6 +68,8 @@ int TTBXMenuLoop::PopupAt(TPoint screen) const {
 void TTBXMenuLoop::MouseInput(TCustomForm* form, const TRawInput& input) {
     using Kind = TRawInput::Kind;
     const TPoint screen = form->ClientToScreen(Point(input.X, input.Y));
+    if (input.Type == Kind::MouseMove && screen == FPointer) return;
+    FPointer = screen;
     const int level = PopupAt(screen);
     TTBXCustomItem* entry = nullptr;
     TTBXCustomItem* title = nullptr;

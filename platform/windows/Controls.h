@@ -500,6 +500,8 @@ bool RedrawWindow(HWND handle, const TRect* rect, std::uint32_t flags);
 
 // The window that has the keyboard focus (0: none).
 HWND GetFocus();
+// Where the pointer is on the screen (the origin without a display).
+TPoint GetCursorPos();
 // True when child lies inside parent's window, at any depth (not for parent itself).
 bool IsChild(HWND parent, HWND child);
 // Negative while the key (VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, VK_RBUTTON, VK_MBUTTON)

@@ -412,6 +412,10 @@ void RemoveInputHook(int id) {
     std::erase_if(InputHooks, [id](const TInputHookEntry& e) { return e.Id == id; });
 }
 
+TPoint GetCursorPos() {
+    return HasDisplay() ? Display().PointerPosition() : TPoint{};
+}
+
 HWND GetFocus() {
     return TWindowSystem::Focus;
 }

@@ -710,6 +710,14 @@ TRect TGtkDisplay::ScreenRect() const {
     return Bounds(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 
+TPoint TGtkDisplay::PointerPosition() const {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+    return Point(x, y);
+}
+
 std::uint32_t TGtkDisplay::TickCount() const {
     return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000);
 }

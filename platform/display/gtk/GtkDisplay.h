@@ -61,6 +61,7 @@ public:
 
     // The primary monitor.
     TRect ScreenRect() const override;
+    TPoint PointerPosition() const override;
 
     std::uint32_t TickCount() const override;
     // Runs the default GLib main context: with a timeout of 0 everything that is pending,

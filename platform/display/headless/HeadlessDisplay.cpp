@@ -298,6 +298,10 @@ void THeadlessDisplay::DeliverUserInput(const TRawInput& input) {
     const THeadlessSurface& surface = Find(input.Surface);
     if (!surface.Visible)
         throw EInvalidOperation("Input to hidden surface " + std::to_string(input.Surface));
+    using Kind = TRawInput::Kind;
+    if (input.Type == Kind::MouseMove || input.Type == Kind::ButtonDown ||
+        input.Type == Kind::ButtonUp || input.Type == Kind::Wheel)
+        FPointer = Point(surface.Bounds.Left + input.X, surface.Bounds.Top + input.Y);
     if (!surface.Enabled) return;
     Report(input);
 }

@@ -76,6 +76,8 @@ public:
     void Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) override;
 
     TRect ScreenRect() const override { return Rect(0, 0, 1920, 1080); }
+    // Where the last injected pointer input put it.
+    TPoint PointerPosition() const override { return FPointer; }
 
     std::uint32_t TickCount() const override { return FTickCount.load(); }
     // Returns at once when woken; otherwise a finite wait advances the virtual clock by the
@@ -135,6 +137,7 @@ private:
 
     std::map<TSurfaceId, THeadlessSurface> FSurfaces;
     TSurfaceId FNextId = 1;
+    TPoint FPointer;
     std::atomic<std::uint32_t> FTickCount{StartTick};
     std::vector<TRecordedMessageBox> FMessageBoxes;
 

@@ -157,6 +157,8 @@ TEST_F(TInputTest, ThePointerComingAndGoingAndTheCursor) {
     MoveMouse(Point(20, 20));
     EXPECT_TRUE(WaitUntil([&] { return link->Log.size() == 4; }));
     EXPECT_EQ(link->Log, (TLines{"enter", "leave", "enter", "leave"}));
+    // Outside every window the display still knows where the pointer is.
+    EXPECT_EQ(Display().PointerPosition(), Point(20, 20));
 }
 
 TEST_F(TInputTest, TheApplicationIsActiveWhileOneOfItsWindowsIs) {

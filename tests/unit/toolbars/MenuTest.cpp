@@ -198,6 +198,19 @@ TEST_F(TbxMenuKeys, AltWithAnAccessKeyOpensThatMenuOnItsFirstEntry) {
     EXPECT_EQ(keys, (std::vector<int>{'Q'}));
 }
 
+TEST_F(TbxMenuKeys, ThePointerReportedAgainWhereItRestsKeepsTheKeyboardsEntry) {
+    const TPoint rest = Point(400, 300); // on the form, away from the menus
+    MoveTo(form, rest);
+    Key('F', ssAlt);
+    ASSERT_EQ(menuBar->PopupCount(), 1);
+    // The desktop tells of the pointer again as the menu takes it: that is no move.
+    MoveTo(form, rest);
+    EXPECT_EQ(Popup()->Selected(), openItem);
+    // A move off the menus takes the highlight away.
+    MoveTo(form, Point(rest.X + 1, rest.Y));
+    EXPECT_EQ(Popup()->Selected(), nullptr);
+}
+
 TEST_F(TbxMenuKeys, ArrowsWalkTheEntriesOverSeparatorsAndAcrossTheTitles) {
     Key('F', ssAlt);
     struct TStep {
