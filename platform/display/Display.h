@@ -90,6 +90,10 @@ public:
     // While disabled (its modal dialog is up) a surface delivers no pointer or key input.
     virtual void EnableSurface(TSurfaceId id, bool enabled) = 0;
     virtual void SetSurfaceCursor(TSurfaceId id, TCursorShape cursor) = 0;
+    // The user sizes the surface by its bottom-right corner with the left button held: the
+    // desktop takes the pointer, carries the drag out and reports the sizes as for its own
+    // border. The button's release does not come back.
+    virtual void BeginSizeDrag(TSurfaceId id) = 0;
     // A back buffer for a surface: an ARGB32 image surface of the size, which a display may keep
     // where it reaches the screen cheaply. The caller owns it.
     virtual cairo_surface_t* CreateBuffer(TSurfaceId id, TSize size);

@@ -42,6 +42,13 @@ bool TStatusBar::SizeGripShown() const {
            form->WindowState() != wsMaximized;
 }
 
+void TStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    const TRect grip = Rect(Width() - GripSize, Height() - GripSize, Width(), Height());
+    if (Button == TMouseButton::mbLeft && SizeGripShown() && grip.Contains(Point(X, Y)))
+        BeginSizeDrag(GetParentForm(this));
+}
+
 void TStatusBar::PaintContent() {
     if (!SizeGripShown()) return;
     TCanvas& canvas = Canvas();

@@ -510,6 +510,9 @@ short GetKeyState(int virtualKey);
 
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* control);
+// Hands the press under way to the desktop, which sizes the form by its bottom-right corner
+// until the button goes up; nothing holds the capture meanwhile.
+void BeginSizeDrag(TCustomForm* form);
 
 // Registers every class of the window layer (controls, panels, forms, labels).
 void RegisterWindowClasses();

@@ -454,3 +454,10 @@ TControl* GetCaptureControl() {
 void SetCaptureControl(TControl* control) {
     TWindowSystem::Capture = control;
 }
+
+void BeginSizeDrag(TCustomForm* form) {
+    // The release goes to the desktop, so the button counts as up from here.
+    TWindowSystem::Capture = nullptr;
+    ButtonsDown &= ~ssLeft;
+    if (form->SurfaceId()) Display().BeginSizeDrag(form->SurfaceId());
+}

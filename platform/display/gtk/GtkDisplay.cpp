@@ -710,6 +710,12 @@ TRect TGtkDisplay::ScreenRect() const {
     return Bounds(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 
+void TGtkDisplay::BeginSizeDrag(TSurfaceId id) {
+    const TPoint pointer = PointerPosition();
+    gtk_window_begin_resize_drag(GTK_WINDOW(Find(id).Window), GDK_WINDOW_EDGE_SOUTH_EAST, 1,
+                                 pointer.X, pointer.Y, gtk_get_current_event_time());
+}
+
 TPoint TGtkDisplay::PointerPosition() const {
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     int x = 0;

@@ -56,6 +56,7 @@ public:
     TSurfaceState SurfaceState(TSurfaceId id) const override;
     void EnableSurface(TSurfaceId id, bool enabled) override;
     void SetSurfaceCursor(TSurfaceId id, TCursorShape cursor) override;
+    void BeginSizeDrag(TSurfaceId id) override;
     cairo_surface_t* CreateBuffer(TSurfaceId id, TSize size) override;
     void Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) override;
 

@@ -43,6 +43,7 @@ struct THeadlessSurface {
     TRect RestoreBounds; // the bounds to go back to when a maximised surface is restored
     TSize MinSize;
     TCursorShape Cursor = TCursorShape::Default;
+    int SizeDrags = 0; // size drags begun; InjectResize plays the user's part of one
     // The screen's copy of the surface (opaque RGB): what the presents so far have left there;
     // null before the first present.
     std::unique_ptr<cairo_surface_t, TCairoSurfaceDeleter> Image;
@@ -73,6 +74,7 @@ public:
     TSurfaceState SurfaceState(TSurfaceId id) const override;
     void EnableSurface(TSurfaceId id, bool enabled) override;
     void SetSurfaceCursor(TSurfaceId id, TCursorShape cursor) override;
+    void BeginSizeDrag(TSurfaceId id) override { ++Find(id).SizeDrags; }
     void Present(TSurfaceId id, cairo_surface_t* buffer, const TRect& dirty) override;
 
     TRect ScreenRect() const override { return Rect(0, 0, 1920, 1080); }

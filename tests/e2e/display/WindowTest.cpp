@@ -1,9 +1,11 @@
 // Forms in real windows: caption, size and place as the X server sees them, the hints the
-// window manager gets, window states both ways and the close button.
+// window manager gets, window states both ways, sizing by the status bar's grip and the close
+// button.
 #include <cstdlib>
 
 #include "platform/display/gtk/GtkDisplay.h"
 #include "platform/display/gtk/OpenGtkDisplay.h"
+#include "platform/stock/ComCtrls.h"
 #include "tests/e2e/display/DesktopFixture.h"
 
 namespace {
@@ -125,6 +127,30 @@ TEST_F(TWindowTest, MaximisesAndRestoresOnRequestAndWhenTheUserDoes) {
     Click(Point(maximized.Left + 150, maximized.Top - 8), 1, 2);
     EXPECT_TRUE(WaitUntil([&] { return form->WindowState() == wsNormal && followsTheWindow(); }));
     EXPECT_EQ(ClientOnScreen(form), normal);
+}
+
+TEST_F(TWindowTest, TheStatusBarsGripSizesTheWindow) {
+    const TRect normal = Bounds(200, 150, 400, 300);
+    TForm* form = NewForm("Kestavo grip", normal);
+    auto* bar = new TStatusBar(form);
+    bar->SetParent(form);
+    const TXWindow window = ShowAndActivate(form);
+    // The user drags the grip in the corner 60 pixels right and 40 down.
+    const TPoint grip = Point(normal.Right - 3, normal.Bottom - 3);
+    RunTool(
+        {"xdotool", "mousemove", std::to_string(grip.X), std::to_string(grip.Y), "mousedown", "1"});
+    DrainInput();
+    for (int step = 1; step <= 4; ++step) {
+        MoveMouse(Point(grip.X + 15 * step, grip.Y + 10 * step));
+        DrainInput();
+    }
+    RunTool({"xdotool", "mouseup", "1"});
+    EXPECT_TRUE(WaitUntil([&] {
+        return form->ClientWidth() == 460 && form->ClientHeight() == 340 &&
+               XWindowInfo(window).Bounds == Bounds(200, 150, 460, 340);
+    })) << form->ClientWidth()
+        << " x " << form->ClientHeight();
+    EXPECT_EQ(bar->BoundsRect(), Rect(0, 321, 460, 340));
 }
 
 TEST_F(TWindowTest, TheCloseButtonAsksTheForm) {

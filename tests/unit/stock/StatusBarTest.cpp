@@ -1,4 +1,5 @@
-// The status bar: its place at the bottom of the form and the size grip in its corner.
+// The status bar: its place at the bottom of the form and the size grip in its corner, which
+// sizes the form.
 #include <gtest/gtest.h>
 
 #include "platform/stock/ComCtrls.h"
@@ -91,6 +92,34 @@ TEST_F(StatusBarTest, NoGripWhereTheFormCannotBeSized) {
         form->SetWindowState(wsNormal);
         bar->SetSizeGrip(true);
     }
+}
+
+TEST_F(StatusBarTest, APressOnTheGripSizesTheFormFromItsCorner) {
+    form->SetBorderStyle(bsSizeable);
+    int clicks = 0;
+    form->SetOnClick([&](TObject*) { ++clicks; });
+    const auto drags = [&] { return display->Surface(Surface()).SizeDrags; };
+    const TPoint corner = Point(form->ClientWidth() - 1, form->ClientHeight() - 1);
+    const auto press = [&](TPoint p, TMouseButton button) {
+        display->InjectMouseDown(Surface(), p.X, p.Y, button);
+        display->InjectMouseUp(Surface(), p.X, p.Y, button);
+    };
+    // Presses beside the grip, or of the right button on it, leave the sizing to the border.
+    press(Point(corner.X - TStatusBar::GripSize, corner.Y), TMouseButton::mbLeft);
+    press(corner, TMouseButton::mbRight);
+    EXPECT_EQ(drags(), 0);
+
+    // The desktop takes the press and its release.
+    display->InjectMouseDown(Surface(), corner.X - TStatusBar::GripSize + 1, corner.Y);
+    EXPECT_EQ(drags(), 1);
+    // Nothing held the capture for the release that never came: the form has its click.
+    press(Point(50, 50), TMouseButton::mbLeft);
+    EXPECT_EQ(clicks, 1);
+
+    // Without the grip (a maximised form) there is nothing to size from.
+    form->SetWindowState(wsMaximized);
+    press(Point(form->ClientWidth() - 1, form->ClientHeight() - 1), TMouseButton::mbLeft);
+    EXPECT_EQ(drags(), 1);
 }
 
 } // namespace
