@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/base/Exceptions.h"
 #include "platform/windows/Application.h"
 #include "resources/Resources.h"
 #include "shell/FmxUtils.h"
@@ -16,13 +15,6 @@ KESTAVO_DEFINE_CLASS(TdlgAbout, TForm, [](auto& c) {
 
 namespace {
 
-template <class T> void BindField(TComponent* root, T*& field, const char* name) {
-    field = dynamic_cast<T*>(root->FindComponent(name));
-    if (!field)
-        throw EReadError(std::string("The form description has no ") + T::StaticClassInfo().Name +
-                         " named " + name);
-}
-
 // The show command that activates the new window at its current size and position.
 constexpr int SW_SHOW = 5;
 
@@ -30,13 +22,13 @@ constexpr int SW_SHOW = 5;
 
 TdlgAbout::TdlgAbout(TComponent* AOwner) : TForm(AOwner) {
     InitFromDescription(ResourceData("dlgAbout"));
-    BindField(this, img1, "img1");
-    BindField(this, lTitle, "lTitle");
-    BindField(this, lDescr, "lDescr");
-    BindField(this, lDescr2, "lDescr2");
-    BindField(this, lEmail, "lEmail");
-    BindField(this, btnOK, "btnOK");
-    BindField(this, l1, "l1");
+    BindField(img1, "img1");
+    BindField(lTitle, "lTitle");
+    BindField(lDescr, "lDescr");
+    BindField(lDescr2, "lDescr2");
+    BindField(lEmail, "lEmail");
+    BindField(btnOK, "btnOK");
+    BindField(l1, "l1");
     // The contact settings are chosen at build time, so the description cannot hold them. The
     // link sizes itself to the address; it stays centred under the text it completes.
     lEmail->SetCaption(ContactEmailAddress);

@@ -40,13 +40,6 @@ namespace {
 constexpr const char* HiddenSelectors[] = {"#header", "#nav", "#footer", "#middleTop + div",
                                            ".back-box"};
 
-template <class T> void BindField(TComponent* root, T*& field, const char* name) {
-    field = dynamic_cast<T*>(root->FindComponent(name));
-    if (!field)
-        throw EReadError(std::string("The form description has no ") + T::StaticClassInfo().Name +
-                         " named " + name);
-}
-
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
     return SameText(text.substr(text.size() - suffix.size()), suffix);
@@ -63,34 +56,34 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TfrmMain::DoCreate() {
-    BindField(this, tbxdck1, "tbxdck1");
-    BindField(this, tbxtlbr1, "tbxtlbr1");
-    BindField(this, miFile, "miFile");
-    BindField(this, miHelp, "miHelp");
-    BindField(this, miExit, "miExit");
-    BindField(this, miAbout, "miAbout");
-    BindField(this, tbxdck2, "tbxdck2");
-    BindField(this, tbxtlbr2, "tbxtlbr2");
-    BindField(this, miGallery, "miGallery");
-    BindField(this, miCreate, "miCreate");
-    BindField(this, miHowTo, "miHowTo");
-    BindField(this, miPricing, "miPricing");
-    BindField(this, tcMain, "tcMain");
-    BindField(this, tsBrowser, "tsBrowser");
-    BindField(this, tsLoading, "tsLoading");
-    BindField(this, ewb, "ewb");
-    BindField(this, tmr1, "tmr1");
-    BindField(this, pan1, "pan1");
-    BindField(this, gaWait, "gaWait");
-    BindField(this, mi2Gallery, "mi2Gallery");
-    BindField(this, mi2Create, "mi2Create");
-    BindField(this, mi2Buy, "mi2Buy");
-    BindField(this, mi2HowTo, "mi2HowTo");
-    BindField(this, tbxsprtrtm1, "tbxsprtrtm1");
-    BindField(this, tbxsprtrtm2, "tbxsprtrtm2");
-    BindField(this, miAbout2, "miAbout2");
-    BindField(this, StatusBar, "StatusBar");
-    BindField(this, il85, "il85");
+    BindField(tbxdck1, "tbxdck1");
+    BindField(tbxtlbr1, "tbxtlbr1");
+    BindField(miFile, "miFile");
+    BindField(miHelp, "miHelp");
+    BindField(miExit, "miExit");
+    BindField(miAbout, "miAbout");
+    BindField(tbxdck2, "tbxdck2");
+    BindField(tbxtlbr2, "tbxtlbr2");
+    BindField(miGallery, "miGallery");
+    BindField(miCreate, "miCreate");
+    BindField(miHowTo, "miHowTo");
+    BindField(miPricing, "miPricing");
+    BindField(tcMain, "tcMain");
+    BindField(tsBrowser, "tsBrowser");
+    BindField(tsLoading, "tsLoading");
+    BindField(ewb, "ewb");
+    BindField(tmr1, "tmr1");
+    BindField(pan1, "pan1");
+    BindField(gaWait, "gaWait");
+    BindField(mi2Gallery, "mi2Gallery");
+    BindField(mi2Create, "mi2Create");
+    BindField(mi2Buy, "mi2Buy");
+    BindField(mi2HowTo, "mi2HowTo");
+    BindField(tbxsprtrtm1, "tbxsprtrtm1");
+    BindField(tbxsprtrtm2, "tbxsprtrtm2");
+    BindField(miAbout2, "miAbout2");
+    BindField(StatusBar, "StatusBar");
+    BindField(il85, "il85");
     TForm::DoCreate();
 }
 

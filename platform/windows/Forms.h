@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/windows/Controls.h"
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -121,6 +122,14 @@ protected:
     // building a form from its description. A form class calls it at the end of its own
     // constructor, when the object has its final class.
     void InitFromDescription(std::string_view description);
+    // Binds a field of a form class to the component of that name the description made; a
+    // description without it, or with one of another class, is a read error.
+    template <class T> void BindField(T*& field, const char* name) {
+        field = dynamic_cast<T*>(FindComponent(name));
+        if (!field)
+            throw EReadError(std::string("The form description has no ") +
+                             T::StaticClassInfo().Name + " named " + name);
+    }
     // Runs OnCreate; an error it raises goes to the application's handler.
     virtual void DoCreate();
     virtual void DoClose(TCloseAction& Action);

@@ -17,6 +17,7 @@ public:
         CreateSawPanelHeight = panel ? panel->Height() : -1;
         CreateSawLoading = HasState(csLoading);
     }
+    using TForm::BindField;
     int CreateSawPanelHeight = 0;
     bool CreateSawLoading = true;
 };
@@ -111,6 +112,27 @@ TEST_F(FormWithoutDisplayTest, AFormIsBuiltFromItsDescriptionAndThenRunsOnCreate
 
     EXPECT_EQ(built.CreateSawPanelHeight, 159) << "OnCreate runs when the form is complete";
     EXPECT_FALSE(built.CreateSawLoading);
+}
+
+TEST_F(FormWithoutDisplayTest, FieldsBindToTheComponentOfTheirNameAndClass) {
+    RegisterWindowClasses();
+    TTestForm built(nullptr, TestDescription);
+    TPanel* panel = nullptr;
+    built.BindField(panel, "Panel2");
+    EXPECT_EQ(panel, built.FindComponent("Panel2"));
+    // A name the description lacks, and a component of another class.
+    for (const char* name : {"Panel3", "Panel1"}) {
+        SCOPED_TRACE(name);
+        TLabel* label = nullptr;
+        try {
+            built.BindField(label, name);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("The form description has no TLabel named ") + name);
+        }
+        EXPECT_EQ(label, nullptr);
+    }
 }
 
 TEST_F(FormWithoutDisplayTest, ShowingAFormCreatesItsWindowsWhichHearTheirSizeOnce) {
