@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/base/Html.h"
+
 namespace {
 
 struct TPlan {
@@ -95,33 +97,6 @@ std::string LoginForm(std::string_view action) {
 }
 
 } // namespace
-
-std::string EscapeHtml(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string GalleryPage(const std::string& userName) {
     std::string content;

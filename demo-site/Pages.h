@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-// Text made safe to stand in HTML content and in quoted attribute values.
-std::string EscapeHtml(std::string_view text);
-
 // Each page takes the name of the signed-in user ("" for a visitor), which its header shows.
 std::string GalleryPage(const std::string& userName);
 std::string HowToPage(const std::string& userName);

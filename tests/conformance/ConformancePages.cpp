@@ -2,31 +2,9 @@
 
 #include <stdexcept>
 
-namespace {
+#include "platform/base/Html.h"
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
+namespace {
 
 // Builds a text line by line, so that a statement can be put on a given line.
 class TLines {
@@ -46,7 +24,7 @@ private:
 std::string RenderHtml(const TConformancePage& page, const std::string& otherOrigin) {
     TLines lines;
     lines.Add("<!DOCTYPE html>");
-    lines.Add("<html><head><meta charset=\"utf-8\"><title>" + Escape(page.Path) + "</title>");
+    lines.Add("<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(page.Path) + "</title>");
     lines.Add("<script>window.kestavoKeys = []; addEventListener('keydown', function (e) { "
               "kestavoKeys.push(e.keyCode); }, true);</script>");
     for (const int rules : page.StyleSheets) {
@@ -57,18 +35,18 @@ std::string RenderHtml(const TConformancePage& page, const std::string& otherOri
     if (page.CrossOriginSheet)
         lines.Add("<link rel=\"stylesheet\" href=\"" + otherOrigin + "/sheet.css\">");
     lines.Add("</head><body>");
-    lines.Add("<p id=\"content\">" + Escape(page.Path) + "</p>");
+    lines.Add("<p id=\"content\">" + EscapeHtml(page.Path) + "</p>");
     if (page.Tall) lines.Add("<div style=\"width: 4000px; height: 4000px\"></div>");
     for (const TConformanceForm& form : page.Forms) {
-        std::string html = "<form id=\"" + Escape(form.Id) + "\" method=\"" + form.Method +
-                           "\" action=\"" + Escape(form.Action) + "\">";
+        std::string html = "<form id=\"" + EscapeHtml(form.Id) + "\" method=\"" + form.Method +
+                           "\" action=\"" + EscapeHtml(form.Action) + "\">";
         for (const TConformanceField& field : form.Fields)
-            html += "<input type=\"hidden\" name=\"" + Escape(field.Name) + "\" value=\"" +
-                    Escape(field.Value) + "\">";
+            html += "<input type=\"hidden\" name=\"" + EscapeHtml(field.Name) + "\" value=\"" +
+                    EscapeHtml(field.Value) + "\">";
         lines.Add(html + "<button type=\"submit\">Send</button></form>");
     }
     for (const std::string& frame : page.Frames)
-        lines.Add("<iframe src=\"" + Escape(frame) + "\"></iframe>");
+        lines.Add("<iframe src=\"" + EscapeHtml(frame) + "\"></iframe>");
     if (page.RemoveBody)
         lines.Add("<script>document.documentElement.removeChild(document.body);</script>");
     if (const auto& error = page.ScriptError) {

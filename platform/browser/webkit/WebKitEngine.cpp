@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/Html.h"
 #include "platform/display/gtk/GtkDisplay.h"
 
 namespace {
@@ -112,35 +113,11 @@ HRESULT ResultOf(const std::string& errorName) {
     return E_FAIL;
 }
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
-
 std::string ErrorPage(const std::string& url, const std::string& reason) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Page not shown</title>"
            "</head><body style=\"font: 14px sans-serif; margin: 2em\"><h1 style=\"font-size: "
            "18px\">This page cannot be shown</h1><p>" +
-           Escape(url) + "</p><p>" + Escape(reason) + "</p></body></html>";
+           EscapeHtml(url) + "</p><p>" + EscapeHtml(reason) + "</p></body></html>";
 }
 
 std::string PropertyText(JSCValue* object, const char* name) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/Colors.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/Html.h"
 #include "platform/base/Types.h"
 
 TEST(Geometry, IntersectAndUnion) {
@@ -76,4 +77,12 @@ TEST(Errors, OleCheckRaisesWithSystemText) {
         EXPECT_EQ(e.ErrorCode(), static_cast<std::int32_t>(0x80004005u));
         EXPECT_EQ(e.Message(), "Unspecified error");
     }
+}
+
+TEST(Html, MarkupCharactersBecomeReferencesAndTheRestStays) {
+    // UTF-8 text passes byte for byte.
+    EXPECT_EQ(EscapeHtml(R"(<a href="x?a=1&b='2'">Café</a>)"),
+              "&lt;a href=&quot;x?a=1&amp;b=&#39;2&#39;&quot;&gt;Caf\u00e9&lt;/a&gt;");
+    EXPECT_EQ(EscapeHtml(""), "");
+    EXPECT_EQ(EscapeHtml("&amp;"), "&amp;amp;") << "references are escaped again, not kept";
 }
