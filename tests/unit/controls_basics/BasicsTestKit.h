@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -17,30 +15,10 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/styles/Themes.h"
 #include "platform/toolbars/TBXThemes.h"
+#include "tests/unit/controls_support/PixelKit.h"
 
-inline void PrintTo(const TRect& r, std::ostream* os) {
-    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
 inline void PrintTo(const TPoint& p, std::ostream* os) {
     *os << "(" << p.X << ", " << p.Y << ")";
-}
-
-// A colour nothing here paints, so a pixel still holding it was left alone.
-constexpr TColor Sentinel = RGB(1, 2, 3);
-
-inline TColor PixelOf(TBitmap& bitmap, int x, int y) {
-    cairo_surface_t* s = bitmap.Surface();
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const auto argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
-
-inline void Fill(TBitmap& bitmap, TColor color) {
-    bitmap.Canvas().Brush().SetColor(color);
-    bitmap.Canvas().Brush().SetStyle(bsSolid);
-    bitmap.Canvas().FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
 }
 
 // A toolbar theme under any name that writes every call into a log and paints nothing.

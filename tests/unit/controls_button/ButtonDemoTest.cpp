@@ -2,33 +2,12 @@
 // button, buttons with a glyph left of and above the caption, the default button, one held
 // down by the mouse, a disabled one with a glyph, and one on a panel with the dock background.
 // The files go to the build tree (button_demo_<path>.png next to this test's executable).
-#include <cairo.h>
-
-#include <cmath>
-#include <cstdio>
 #include <string>
 
-#include "platform/graphics/ImageList.h"
 #include "platform/styles/Themes.h"
 #include "tests/unit/controls_button/ButtonFixture.h"
 
 namespace {
-
-TPngImageList* MakeGlyphs(TComponent* owner) {
-    auto* images = new TPngImageList(owner);
-    const double colours[][3] = {{0.15, 0.45, 0.9}, {0.15, 0.65, 0.3}};
-    for (const auto& c : colours) {
-        cairo_surface_t* disc = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
-        cairo_t* cr = cairo_create(disc);
-        cairo_arc(cr, 8, 8, 6.5, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        images->Add(disc);
-        cairo_surface_destroy(disc);
-    }
-    return images;
-}
 
 class ButtonDemo : public ButtonFixture, public ::testing::WithParamInterface<TPaintPath> {};
 
@@ -38,7 +17,7 @@ TEST_P(ButtonDemo, RendersPlainGlyphDefaultPressedDisabledAndDockedButtons) {
     ASSERT_EQ(ThemeInfo.NativeStyle, path != TPaintPath::ToolbarTheme);
     form->SetBounds(0, 0, 420, 170);
     form->SetColor(clBtnFace);
-    TPngImageList* glyphs = MakeGlyphs(form);
+    TPngImageList* glyphs = MakeDiscImages(form, 2);
 
     TTestButton* plain = AddButton("Plain", Bounds(10, 10, 75, 25));
     TTestButton* open = AddButton("&Open", Bounds(95, 10, 90, 25));
@@ -83,19 +62,11 @@ TEST_P(ButtonDemo, RendersPlainGlyphDefaultPressedDisabledAndDockedButtons) {
     for (TTestButton* b : {plain, open, top, ok, pressed, disabled, docked})
         EXPECT_FALSE(b->DrawStates.empty()) << b->Caption();
 
-    const std::string file =
-        std::string(BUTTON_DEMO_DIR) + "/button_demo_" + PathName(path) + ".png";
-    std::remove(file.c_str());
-    display->SavePng(form->SurfaceId(), file);
-    std::FILE* written = std::fopen(file.c_str(), "rb");
-    EXPECT_NE(written, nullptr) << file;
-    if (written) std::fclose(written);
+    SaveDemoPicture(*display, *form,
+                    std::string(BUTTON_DEMO_DIR) + "/button_demo_" + PathName(path) + ".png");
     display->InjectMouseUp(form->SurfaceId(), 40, 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ButtonDemo,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Paths, ButtonDemo, EveryPaintPath(), PaintPathTestName);
 
 } // namespace

@@ -2,34 +2,13 @@
 // of different lengths, one hidden tab, pictures from an image list, the close button shown and
 // the strip scrolled by one page. The files go to the build tree (tabs_demo_<path>.png next to
 // this test's executable).
-#include <cairo.h>
-
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/graphics/ImageList.h"
 #include "platform/stock/StdCtrls.h"
 #include "tests/unit/controls_paint/PaintFixture.h"
 
 namespace {
-
-TPngImageList* MakeDiscs(TComponent* owner) {
-    auto* images = new TPngImageList(owner);
-    const double colours[][3] = {{0.15, 0.45, 0.9}, {0.15, 0.65, 0.3}, {0.95, 0.6, 0.1}};
-    for (const auto& c : colours) {
-        cairo_surface_t* disc = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
-        cairo_t* cr = cairo_create(disc);
-        cairo_arc(cr, 8, 8, 6.5, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        images->Add(disc);
-        cairo_surface_destroy(disc);
-    }
-    return images;
-}
 
 class TabsDemo : public PaintFixture, public ::testing::WithParamInterface<TPaintPath> {};
 
@@ -43,7 +22,7 @@ TEST_P(TabsDemo, RendersEightPagesScrolledWithImagesAndTheCloseButton) {
     tabs->SetMinTabWidth(20);
     tabs->SetBevelOuter(bvRaised);
     tabs->SetBevelInner(bvNone);
-    tabs->SetImages(MakeDiscs(form));
+    tabs->SetImages(MakeDiscImages(form, 3));
     tabs->SetShowCloseButton(true);
 
     const char* captions[] = {"Start",     "Gallery", "A rather long caption",    "Hidden",
@@ -78,17 +57,10 @@ TEST_P(TabsDemo, RendersEightPagesScrolledWithImagesAndTheCloseButton) {
     EXPECT_EQ(tabs->HotTab(), pages[4]);
     EXPECT_NE(tabs->ActiveRight(), 0);
 
-    const std::string file = std::string(TABS_DEMO_DIR) + "/tabs_demo_" + PathName(path) + ".png";
-    std::remove(file.c_str());
-    display->SavePng(form->SurfaceId(), file);
-    std::FILE* written = std::fopen(file.c_str(), "rb");
-    EXPECT_NE(written, nullptr) << file;
-    if (written) std::fclose(written);
+    SaveDemoPicture(*display, *form,
+                    std::string(TABS_DEMO_DIR) + "/tabs_demo_" + PathName(path) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(PaintPaths, TabsDemo,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(PaintPaths, TabsDemo, EveryPaintPath(), PaintPathTestName);
 
 } // namespace

@@ -133,10 +133,7 @@ TEST_P(ClosedFrame, HidingTheStripMovesTheClosedEdgeToRowZero) {
     for (int x : {5, 30, 100, 300}) EXPECT_EQ(Screen(x, 0), TopEdge()) << "at " << x;
 }
 
-INSTANTIATE_TEST_SUITE_P(PaintPaths, ClosedFrame,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(PaintPaths, ClosedFrame, EveryPaintPath(), PaintPathTestName);
 
 // ---------------------------------------------------------------------------------------------
 // A partial repaint after the strip alone was redrawn: only the frame's top rows.
@@ -310,10 +307,7 @@ TEST_P(SheetPaint, FillsTheClientAreaForItsPath) {
     EXPECT_EQ(Screen(centre.X, centre.Y), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(PaintPaths, SheetPaint,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(PaintPaths, SheetPaint, EveryPaintPath(), PaintPathTestName);
 
 TEST_F(PaintFixture, SheetErasesNothing) {
     TTBYTabSheet* page = AddPage("Page");

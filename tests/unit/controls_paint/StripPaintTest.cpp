@@ -370,10 +370,7 @@ TEST_P(DisabledPage, OnlyTheVisualStylesLookShowsIt) {
         EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PaintPaths, DisabledPage,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(PaintPaths, DisabledPage, EveryPaintPath(), PaintPathTestName);
 
 // ---------------------------------------------------------------------------------------------
 // The bitmaps.

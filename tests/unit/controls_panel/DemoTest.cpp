@@ -68,13 +68,10 @@ TEST_P(PanelDemo, RendersPanelsAndProgressIndicators) {
     Run();
     // On the toolbar-theme path the nested panel has taken over its parent's dock setting.
     EXPECT_EQ(nested->UseDockBackground(), path == TPaintPath::ToolbarTheme);
-    display->SavePng(form->SurfaceId(),
-                     std::string(PANEL_DEMO_DIR) + "/panel_demo_" + PathName(path) + ".png");
+    SaveDemoPicture(*display, *form,
+                    std::string(PANEL_DEMO_DIR) + "/panel_demo_" + PathName(path) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(, PanelDemo,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(, PanelDemo, EveryPaintPath(), PaintPathTestName);
 
 } // namespace

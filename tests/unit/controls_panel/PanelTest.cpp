@@ -58,10 +58,7 @@ TEST_P(PanelPaths, EmptyCaptionWithoutBevelsDrawsNoLine) {
     EXPECT_EQ(BitmapBounds(bitmap, Sentinel), TRect());
 }
 
-INSTANTIATE_TEST_SUITE_P(, PanelPaths,
-                         ::testing::Values(TPaintPath::ToolbarTheme, TPaintPath::VisualStyles,
-                                           TPaintPath::Classic),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(, PanelPaths, EveryPaintPath(), PaintPathTestName);
 
 using PanelLook = PanelFixture;
 

@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +17,8 @@
 #include "platform/toolbars/TBXThemes.h"
 #include "platform/windows/Application.h"
 #include "platform/windows/Forms.h"
-
-inline void PrintTo(const TRect& r, std::ostream* os) {
-    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
+#include "tests/unit/controls_support/HeadlessApp.h"
+#include "tests/unit/controls_support/PixelKit.h"
 
 // The cases of the test tables print by their name.
 template <class T>
@@ -36,30 +31,10 @@ void PrintTo(const T& c, std::ostream* os) {
 
 using TLog = std::vector<std::string>;
 
-// A colour nothing here paints.
-constexpr TColor Sentinel = RGB(1, 2, 3);
-
-inline TColor PixelOf(TBitmap& bitmap, int x, int y) {
-    cairo_surface_t* s = bitmap.Surface();
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const auto argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
-
 class TabsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto owned = std::make_unique<THeadlessDisplay>();
-        display = owned.get();
-        SetDisplay(std::move(owned));
-        delete Application;
-        Application = new TApplication(nullptr);
-        Application->Initialize();
-        ApplicationHandleException = [](const std::exception& e) {
-            Application->HandleException(e);
-        };
+        display = StartHeadlessApplication();
         RegisterThemedControlClasses();
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(bsNone);
@@ -74,10 +49,7 @@ protected:
         TBXSetTheme("Default");
         SetVisualStylesEnabled(false);
         UpdateThemeInfo(ThemeInfo);
-        delete Application;
-        Application = new TApplication(nullptr);
-        ApplicationHandleException = nullptr;
-        SetDisplay(nullptr);
+        EndHeadlessApplication();
     }
 
     // A page with a caption, owned by the form unless an owner is given, joined to tc.

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,24 +15,8 @@
 #include "platform/toolbars/TBXThemes.h"
 #include "platform/windows/Application.h"
 #include "platform/windows/Controls.h"
-
-// A colour no theme paints, so that any pixel still holding it was left alone.
-constexpr TColor Sentinel = RGB(1, 2, 3);
-
-inline TColor PixelOf(TBitmap& bitmap, int x, int y) {
-    cairo_surface_t* s = bitmap.Surface();
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const auto argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
-
-inline void Fill(TBitmap& bitmap, TColor color) {
-    bitmap.Canvas().Brush().SetColor(color);
-    bitmap.Canvas().Brush().SetStyle(bsSolid);
-    bitmap.Canvas().FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-}
+#include "tests/unit/controls_support/HeadlessApp.h"
+#include "tests/unit/controls_support/PixelKit.h"
 
 // Pixels that no longer hold the sentinel, inside or outside a rectangle.
 inline int ChangedPixels(TBitmap& bitmap, const TRect& rect, bool inside) {
@@ -105,23 +86,12 @@ private:
 class ThemeDisplayFixture : public ThemeStateFixture {
 protected:
     void SetUp() override {
-        auto owned = std::make_unique<THeadlessDisplay>();
-        display = owned.get();
-        SetDisplay(std::move(owned));
-        delete Application;
-        Application = new TApplication(nullptr);
-        Application->Initialize();
-        ApplicationHandleException = [](const std::exception& e) {
-            Application->HandleException(e);
-        };
+        display = StartHeadlessApplication();
         ThemeStateFixture::SetUp();
     }
     void TearDown() override {
         ThemeStateFixture::TearDown();
-        delete Application;
-        Application = new TApplication(nullptr);
-        ApplicationHandleException = nullptr;
-        SetDisplay(nullptr);
+        EndHeadlessApplication();
     }
 
     THeadlessDisplay* display = nullptr;
