@@ -104,6 +104,16 @@ bool EffectiveDockBackground(const TControl* control, bool parentDockBackground,
     return useDockBackground;
 }
 
+bool AllowedParentDockBackground(const TControl* control, bool value) {
+    return value && dynamic_cast<const TTBYPanel*>(control->Parent()) != nullptr;
+}
+
+bool KeptParentDockBackground(const TControl* control, bool parentDockBackground, bool value) {
+    const auto* panel = dynamic_cast<const TTBYPanel*>(control->Parent());
+    const bool parentValue = panel && panel->UseDockBackground();
+    return parentDockBackground && value == parentValue;
+}
+
 void PaintDockBackground(TCanvas& canvas, const TRect& r, bool useDockBackground) {
     TTBXTheme* theme = CurrentTheme();
     // The theme's answer comes first: a theme whose dock looks like its toolbars gives every

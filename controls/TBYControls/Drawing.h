@@ -42,6 +42,12 @@ void InitItemInfo(TTBXItemInfo& info, bool enabled, bool pushed, bool selected, 
 // by: the parent panel's when it follows a TTBYPanel parent, its own otherwise.
 bool EffectiveDockBackground(const TControl* control, bool parentDockBackground,
                              bool useDockBackground);
+// The ParentDockBackground a control may have when asked for value: only a TTBYPanel parent
+// can be followed.
+bool AllowedParentDockBackground(const TControl* control, bool value);
+// The ParentDockBackground a control keeps when its UseDockBackground is set to value: asking
+// for something other than what the parent panel shows means leaving it.
+bool KeptParentDockBackground(const TControl* control, bool parentDockBackground, bool value);
 
 // Fills r with the current toolbar theme's dock background when the theme has one of its own
 // and useDockBackground is set, and with the theme's plain toolbar background otherwise.

@@ -44,16 +44,13 @@ TTBYPanel::~TTBYPanel() {
 // Settings.
 
 void TTBYPanel::SetUseDockBackground(bool value) {
-    const auto* parentPanel = dynamic_cast<const TTBYPanel*>(Parent());
-    const bool parentValue = parentPanel && parentPanel->UseDockBackground();
-    // Asking for something other than what the parent panel shows means leaving it.
-    if (value != parentValue) FParentDockBackground = false;
+    FParentDockBackground = KeptParentDockBackground(this, FParentDockBackground, value);
     FUseDockBackground = value;
     RedrawWithChildren();
 }
 
 void TTBYPanel::SetParentDockBackground(bool value) {
-    FParentDockBackground = value && dynamic_cast<const TTBYPanel*>(Parent()) != nullptr;
+    FParentDockBackground = AllowedParentDockBackground(this, value);
     RedrawWithChildren();
 }
 

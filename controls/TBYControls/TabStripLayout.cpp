@@ -3,7 +3,7 @@
 // font, image list, theme and size changes, with the setters of the layout properties.
 #include <algorithm>
 
-#include "controls/TBYControls/Panel.h"
+#include "controls/TBYControls/Drawing.h"
 #include "controls/TBYControls/TabControl.h"
 #include "controls/TBYInfo.h"
 #include "platform/styles/Themes.h"
@@ -427,9 +427,7 @@ void TTBYTabControl::SetLeftMargin(int Value) {
 }
 
 void TTBYTabControl::SetUseDockBackground(bool Value) {
-    const auto* panel = dynamic_cast<const TTBYPanel*>(Parent());
-    const bool parentValue = panel && panel->UseDockBackground();
-    if (Value != parentValue) FParentDockBackground = false;
+    FParentDockBackground = KeptParentDockBackground(this, FParentDockBackground, Value);
     FUseDockBackground = Value;
     FBackgroundCache.reset();
     PrepareBitmaps();
@@ -437,7 +435,7 @@ void TTBYTabControl::SetUseDockBackground(bool Value) {
 }
 
 void TTBYTabControl::SetParentDockBackground(bool Value) {
-    FParentDockBackground = Value && dynamic_cast<const TTBYPanel*>(Parent()) != nullptr;
+    FParentDockBackground = AllowedParentDockBackground(this, Value);
     FBackgroundCache.reset();
     PrepareBitmaps();
     Repaint();
